@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds, and starts one program: tintwise, cindral or cindral_dbg.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+program=${1:-tintwise}
+case "$program" in
+  tintwise)    binary=build/tintwise/tintwise ;;
+  cindral)     binary=build/cindral/cindral ;;
+  cindral_dbg) binary=build/cindral/cindral_dbg ;;
+  *) echo "usage: $0 [tintwise|cindral|cindral_dbg]" >&2; exit 2 ;;
+esac
+scripts/deps.sh
+scripts/build.sh build
+exec "$binary"

@@ -1,0 +1,5 @@
+#include "Application.h"
+
+#include <QCoreApplication>
+
+void DoEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }

@@ -1,0 +1,34 @@
+#include "DeviceContext.h"
+
+#include "PictureBox.h"
+
+const QImage& DeviceContext::bitmap() const { return m_owner.bitmap(); }
+
+QImage& DeviceContext::writableBitmap() { return m_owner.writableBitmap(); }
+
+QRect DeviceContext::takeDirty()
+{
+    const QRect dirty = m_dirty;
+    m_dirty = QRect();
+    return dirty;
+}
+
+COLORREF GetPixel(HDC dc, int x, int y)
+{
+    const QImage& image = dc->bitmap();
+    if (x < 0 || y < 0 || x >= image.width() || y >= image.height())
+        return CLR_INVALID;
+    const QRgb pixel = reinterpret_cast<const QRgb*>(image.constScanLine(y))[x];
+    return RGB(qRed(pixel), qGreen(pixel), qBlue(pixel));
+}
+
+COLORREF SetPixel(HDC dc, int x, int y, COLORREF colour)
+{
+    QImage& image = dc->writableBitmap();
+    if (x < 0 || y < 0 || x >= image.width() || y >= image.height())
+        return CLR_INVALID;
+    reinterpret_cast<QRgb*>(image.scanLine(y))[x] =
+        qRgb(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+    dc->markDirty(QRect(x, y, 1, 1));
+    return colour & 0x00FFFFFF;
+}

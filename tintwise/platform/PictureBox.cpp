@@ -1,0 +1,150 @@
+#include "PictureBox.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <cmath>
+
+int roundToInt(double value) { return static_cast<int>(std::nearbyint(value)); }
+
+namespace {
+
+int16_t buttonState(Qt::MouseButtons buttons)
+{
+    int16_t state = 0;
+    if (buttons & Qt::LeftButton)
+        state |= 1;
+    if (buttons & Qt::RightButton)
+        state |= 2;
+    if (buttons & Qt::MiddleButton)
+        state |= 4;
+    return state;
+}
+
+int16_t shiftState(Qt::KeyboardModifiers modifiers)
+{
+    int16_t state = 0;
+    if (modifiers & Qt::ShiftModifier)
+        state |= 1;
+    if (modifiers & Qt::ControlModifier)
+        state |= 2;
+    if (modifiers & Qt::AltModifier)
+        state |= 4;
+    return state;
+}
+
+} // namespace
+
+PictureBox::PictureBox(QWidget* parent)
+    : QWidget(parent), m_backColor(palette().color(QPalette::Base))
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+}
+
+void PictureBox::setAutoRedraw(bool on)
+{
+    m_autoRedraw = on;
+    resetBitmap();
+}
+
+void PictureBox::setAutoSize(bool on)
+{
+    m_autoSize = on;
+    if (m_autoSize && hasPicture())
+        resize(m_picture.size());
+}
+
+void PictureBox::setBackColor(const QColor& colour)
+{
+    m_backColor = colour;
+    if (!hasPicture())
+        resetBitmap();
+    update();
+}
+
+void PictureBox::setPicture(const QImage& picture)
+{
+    m_picture = picture;
+    if (m_autoSize && hasPicture())
+        resize(m_picture.size());
+    resetBitmap();
+}
+
+void PictureBox::Cls() { resetBitmap(); }
+
+void PictureBox::resetBitmap()
+{
+    if (!m_autoRedraw)
+        m_bitmap = QImage();
+    else if (hasPicture())
+        m_bitmap = m_picture; // shared until the first mark is drawn
+    else
+        m_bitmap = blankBitmap(size());
+    m_dc.takeDirty();
+    update();
+}
+
+QImage PictureBox::blankBitmap(const QSize& size) const
+{
+    QImage blank(size, QImage::Format_RGB32);
+    blank.fill(m_backColor);
+    return blank;
+}
+
+QRect PictureBox::visibleArea() const
+{
+    QRect area = rect();
+    if (const QWidget* container = parentWidget())
+        area &= QRect(mapFromParent(QPoint(0, 0)), container->size());
+    return area;
+}
+
+void PictureBox::Refresh()
+{
+    const QRect area = m_dc.takeDirty() & visibleArea();
+    if (!area.isEmpty() && isVisible())
+        update(area);
+}
+
+void PictureBox::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    const QRect area = event->rect();
+    const QRect drawn = area & m_bitmap.rect();
+    if (drawn != area)
+        painter.fillRect(area, m_backColor);
+    if (!drawn.isEmpty())
+        painter.drawImage(drawn.topLeft(), m_bitmap, drawn);
+}
+
+void PictureBox::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (!m_autoRedraw || hasPicture() || m_bitmap.size() == size())
+        return;
+    // Without a picture the bitmap follows the box's size; what was drawn stays.
+    QImage grown = blankBitmap(size());
+    QPainter(&grown).drawImage(0, 0, m_bitmap);
+    m_bitmap = grown;
+}
+
+void PictureBox::setLeft(float left) { move(roundToInt(left), y()); }
+void PictureBox::setTop(float top) { move(x(), roundToInt(top)); }
+void PictureBox::setWidth(float width) { resize(roundToInt(width), height()); }
+void PictureBox::setHeight(float height) { resize(width(), roundToInt(height)); }
+void PictureBox::Move(float left, float top) { move(roundToInt(left), roundToInt(top)); }
+
+void PictureBox::mousePressEvent(QMouseEvent* event)
+{
+    const QPointF at = event->position();
+    emit MouseDown(buttonState(event->button()), shiftState(event->modifiers()), float(at.x()),
+                   float(at.y()));
+}
+
+void PictureBox::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPointF at = event->position();
+    emit MouseMove(buttonState(event->buttons()), shiftState(event->modifiers()), float(at.x()),
+                   float(at.y()));
+}

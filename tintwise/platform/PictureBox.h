@@ -1,0 +1,74 @@
+#pragma once
+// A picture box: a borderless widget in pixel scale that can hold a picture, keep a persistent
+// bitmap that drawing goes to (and the screen is repainted from), size itself to its picture, and
+// serve as a container for other controls.
+#include "DeviceContext.h"
+
+#include <QColor>
+#include <QImage>
+#include <QWidget>
+
+#include <cstdint>
+
+class PictureBox : public QWidget {
+    Q_OBJECT
+public:
+    explicit PictureBox(QWidget* parent = nullptr);
+
+    // Gives the box a picture (a null image removes it). Earlier drawing is discarded; a self-sizing
+    // box takes the picture's size.
+    void setPicture(const QImage& picture);
+    const QImage& picture() const { return m_picture; }
+    bool hasPicture() const { return !m_picture.isNull(); }
+
+    // Removes everything drawn on the box; its picture stays.
+    void Cls();
+    HDC hDC() { return &m_dc; }
+    // Repaints what was drawn since the last refresh, where it is visible.
+    void Refresh();
+
+    void setAutoRedraw(bool on);
+    void setAutoSize(bool on);
+    void setBackColor(const QColor& colour);
+
+    float Left() const { return float(x()); }
+    float Top() const { return float(y()); }
+    float Width() const { return float(width()); }
+    float Height() const { return float(height()); }
+    void setLeft(float left);
+    void setTop(float top);
+    void setWidth(float width);
+    void setHeight(float height);
+    void Move(float left, float top);
+
+    // The persistent bitmap (the picture plus the marks drawn on it).
+    const QImage& bitmap() const { return m_bitmap; }
+    QImage& writableBitmap() { return m_bitmap; }
+
+signals:
+    // Button state: 1 left, 2 right, 4 middle, or-ed. Shift state: 1 Shift, 2 Ctrl, 4 Alt.
+    // x and y are in the box's own pixels.
+    void MouseDown(int16_t button, int16_t shift, float x, float y);
+    void MouseMove(int16_t button, int16_t shift, float x, float y);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    QImage blankBitmap(const QSize& size) const;
+    QRect visibleArea() const;
+    void resetBitmap();
+
+    QImage m_picture;
+    QImage m_bitmap;
+    DeviceContext m_dc{*this};
+    QColor m_backColor;
+    bool m_autoRedraw = false;
+    bool m_autoSize = false;
+};
+
+// Rounds to the nearest integer, a half going to the even neighbour.
+int roundToInt(double value);
