@@ -1,0 +1,1 @@
+// Placeholder: the file dialog component comes next.

@@ -1,0 +1,2 @@
+#pragma once
+// Placeholder: the file dialog component comes next.

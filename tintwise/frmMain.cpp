@@ -1,0 +1,2 @@
+// Filled in next.
+#include "frmMain.h"

@@ -1,0 +1,82 @@
+#pragma once
+// The main window: a tool strip with the commands and the settings of the two searches, and under
+// it a viewport that shows the working picture.
+#include "PictureBox.h"
+
+#include <QWidget>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QScrollBar;
+
+class frmMain : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmMain(QWidget* parent = nullptr);
+
+    // The largest minus the smallest of one or more values.
+    template <typename... Values>
+    static int16_t ChannelRange(int first, Values... rest)
+    {
+        int low = first;
+        int high = first;
+        for (int value : {first, int(rest)...}) {
+            if (low > value)
+                low = value;
+            if (high < value)
+                high = value;
+        }
+        return static_cast<int16_t>(high - low);
+    }
+
+    // Controls, as the window's code and its tests reach them. Command buttons form one array
+    // indexed as on the form; index 4 is unused.
+    std::array<QPushButton*, 6> cmdBt{};
+    PictureBox* PicMenu;
+    PictureBox* PicPan;
+    PictureBox* PicPhoto;
+    PictureBox* PicOrg;
+    QGroupBox* Frame1;
+    QGroupBox* Frame2;
+    QLabel* Label1;
+    QLabel* LabRange;
+    QLabel* Label3;
+    QScrollBar* HScroll1;
+    QScrollBar* HSSatu;
+    QCheckBox* Check1;
+
+    bool Busy = false; // a search runs
+    int32_t DownX = 0; // the last mouse-down on PicPhoto, in its pixels
+    int32_t DownY = 0;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildControls();
+    void Form_Load();
+    void Form_Resize();
+    void cmdBt_Click(int16_t index);
+    void HScroll1_Change();
+    void HSSatu_Change();
+    void PicPhoto_MouseDown(int16_t button, int16_t shift, float x, float y);
+    void PicPhoto_MouseMove(int16_t button, int16_t shift, float x, float y);
+
+    void OpenPhoto();
+    void ResetPhoto();
+    void ShowAbout();
+    void FindPixel(int16_t monoMode);
+    void setSearchControlsEnabled(bool enabled);
+
+    bool m_shownOnce = false;
+
+    friend class FrmMainTestAccess;
+};

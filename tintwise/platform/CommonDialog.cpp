@@ -1,0 +1,1 @@
+// Placeholder: the open-file dialog layer comes next.

@@ -1,0 +1,2 @@
+#pragma once
+// Placeholder: the open-file dialog layer comes next.
