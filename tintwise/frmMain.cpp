@@ -1,2 +1,369 @@
-// Filled in next.
 #include "frmMain.h"
+
+#include "Application.h"
+#include "MarkScan.h"
+#include "MessageBox.h"
+#include "PhotoOpening.h"
+#include "modColorConvert2.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+
+#include <vector>
+
+namespace {
+
+// The form is laid out in twips; at 96 dots per inch 15 twips are one pixel.
+QRect twips(int left, int top, int width, int height)
+{
+    return QRect(left / 15, top / 15, width / 15, height / 15);
+}
+
+constexpr QSize kClientSize(11325 / 15, 8910 / 15);
+
+constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kYellow = RGB(255, 255, 0);
+constexpr COLORREF kCyan = RGB(0, 255, 255);
+
+// Columns classified together: enough to read the bitmap row by row, few enough that their marks
+// stay in cache until each column is painted.
+constexpr int kColumnBlock = 32;
+
+struct SearchSettings {
+    int16_t monoMode;   // not 0: mono/gray search; 0: low-saturation search
+    int colourRange;    // HScroll1, 0..5
+    int threshold;      // HSSatu, 1..20 percent
+    bool checkZero;     // Check1 ticked
+};
+
+// The mark one pixel gets, or MarkTable::kNoMark: the readable form of the rule that the scan's
+// table is built from.
+COLORREF markFor(const SearchSettings& search, int red, int green, int blue)
+{
+    if (search.monoMode != 0) {
+        if (search.colourRange == 0)
+            return red == green && green == blue ? kRed : MarkTable::kNoMark;
+        const int16_t rng = frmMain::ChannelRange(red, green, blue);
+        if (rng == 0)
+            return kRed;
+        return rng <= search.colourRange ? kYellow : MarkTable::kNoMark;
+    }
+    const int16_t s = modColorConvert2::RGBToHSB(int16_t(red), int16_t(green), int16_t(blue)).S;
+    if (s == 0)
+        return search.checkZero ? kRed : MarkTable::kNoMark;
+    return s <= search.threshold ? kCyan : MarkTable::kNoMark;
+}
+
+// A single-precision value as text: whole values as plain integers, others with up to seven
+// significant digits.
+QString singleText(float value) { return QString::number(double(value), 'g', 7); }
+
+QIcon programIcon()
+{
+    // A gray wedge with a red, a yellow and a cyan dot: the three marks on a colourless ground.
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient ground(0, 0, 32, 32);
+    ground.setColorAt(0, Qt::black);
+    ground.setColorAt(1, Qt::white);
+    painter.setBrush(ground);
+    painter.setPen(Qt::NoPen);
+    painter.drawRoundedRect(1, 1, 30, 30, 6, 6);
+    painter.setBrush(QColor(255, 0, 0));
+    painter.drawEllipse(5, 18, 8, 8);
+    painter.setBrush(QColor(255, 255, 0));
+    painter.drawEllipse(12, 10, 8, 8);
+    painter.setBrush(QColor(0, 255, 255));
+    painter.drawEllipse(19, 4, 8, 8);
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+frmMain::frmMain(QWidget* parent) : QWidget(parent)
+{
+    buildControls();
+    Form_Load();
+}
+
+void frmMain::buildControls()
+{
+    setWindowTitle(kAppTitle);
+    setWindowIcon(programIcon());
+    resize(kClientSize);
+
+    PicMenu = new PictureBox(this);
+    PicMenu->setGeometry(twips(0, 0, 11325, 960));
+    PicMenu->setBackColor(palette().color(QPalette::Window));
+
+    auto makeButton = [this](int16_t index, QWidget* container, const QString& caption,
+                             const QRect& geometry) {
+        auto* button = new QPushButton(caption, container);
+        button->setGeometry(geometry);
+        connect(button, &QPushButton::clicked, this, [this, index] { cmdBt_Click(index); });
+        cmdBt[index] = button;
+    };
+    auto makeLabel = [](QWidget* container, const QString& caption, const QRect& geometry) {
+        auto* label = new QLabel(caption, container);
+        label->setGeometry(geometry);
+        label->setAutoFillBackground(false);
+        return label;
+    };
+    auto makeScrollBar = [](QWidget* container, int minimum, int maximum, const QRect& geometry) {
+        auto* bar = new QScrollBar(Qt::Horizontal, container);
+        bar->setGeometry(geometry);
+        bar->setRange(minimum, maximum);
+        bar->setSingleStep(1);
+        bar->setPageStep(1);
+        bar->setValue(minimum);
+        // Report a change on an arrow or page click and at the end of a thumb drag, not during it.
+        bar->setTracking(false);
+        return bar;
+    };
+
+    makeButton(0, PicMenu, QStringLiteral("Open"), twips(45, 135, 825, 375));
+    makeButton(2, PicMenu, QStringLiteral("Reset"), twips(45, 495, 825, 330));
+
+    Frame1 = new QGroupBox(QStringLiteral("mono/Gray Color Pixel"), PicMenu);
+    Frame1->setGeometry(twips(900, 45, 4515, 825));
+    Label1 = makeLabel(Frame1, QStringLiteral("Color Range"), twips(90, 360, 1185, 240));
+    HScroll1 = makeScrollBar(Frame1, 0, 5, twips(1215, 270, 1410, 330));
+    LabRange = makeLabel(Frame1, QStringLiteral("0"), twips(2745, 360, 90, 180));
+    LabRange->adjustSize();
+    makeButton(1, Frame1, QStringLiteral("Find Pixel"), twips(3015, 225, 1320, 420));
+
+    Frame2 = new QGroupBox(QStringLiteral("Low Saturation Pixel"), PicMenu);
+    Frame2->setGeometry(twips(5445, 45, 4920, 825));
+    Check1 = new QCheckBox(QStringLiteral("check 0%"), Frame2);
+    Check1->setGeometry(twips(135, 345, 1230, 240));
+    HSSatu = makeScrollBar(Frame2, 1, 20, twips(1395, 270, 1410, 330));
+    Label3 = makeLabel(Frame2, QStringLiteral("1%"), twips(2925, 360, 240, 180));
+    Label3->adjustSize();
+    makeButton(5, Frame2, QStringLiteral("Find Pixel"), twips(3420, 225, 1320, 420));
+
+    makeButton(3, PicMenu, QStringLiteral("about"), twips(10395, 360, 645, 285));
+
+    PicOrg = new PictureBox(PicMenu);
+    PicOrg->setGeometry(twips(11295, 90, 1410, 465));
+    PicOrg->setAutoRedraw(true);
+    PicOrg->setAutoSize(true);
+    PicOrg->hide();
+
+    PicPan = new PictureBox(this);
+    PicPan->setGeometry(twips(0, 675, 12570, 10005));
+
+    PicPhoto = new PictureBox(PicPan);
+    PicPhoto->setGeometry(twips(405, 630, 25230, 16830));
+    PicPhoto->setAutoRedraw(true);
+    PicPhoto->setAutoSize(true);
+
+    PicMenu->raise(); // the strip stays on top of the viewport
+
+    connect(HScroll1, &QScrollBar::valueChanged, this, [this] { HScroll1_Change(); });
+    connect(HSSatu, &QScrollBar::valueChanged, this, [this] { HSSatu_Change(); });
+    connect(PicPhoto, &PictureBox::MouseDown, this, &frmMain::PicPhoto_MouseDown);
+    connect(PicPhoto, &PictureBox::MouseMove, this, &frmMain::PicPhoto_MouseMove);
+}
+
+void frmMain::Form_Load()
+{
+    PicPan->Move(0, PicMenu->Top() + PicMenu->Height());
+    PicPhoto->Move(0, 0);
+}
+
+void frmMain::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_shownOnce)
+        return;
+    m_shownOnce = true;
+    if (const QScreen* screen = this->screen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+}
+
+void frmMain::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    Form_Resize();
+}
+
+void frmMain::Form_Resize()
+{
+    // The strip is docked to the top edge; each size of the viewport is applied on its own, and one
+    // that cannot be applied (a negative height when the window is shorter than the strip) is
+    // skipped.
+    PicMenu->setWidth(float(width()));
+    PicPan->setWidth(float(width()));
+    const float height = float(this->height()) - PicMenu->Height();
+    if (height >= 0)
+        PicPan->setHeight(height);
+}
+
+void frmMain::closeEvent(QCloseEvent* event)
+{
+    if (Busy) {
+        event->ignore();
+        MsgBox(QStringLiteral("in process..."), this);
+        return;
+    }
+    event->accept();
+}
+
+void frmMain::cmdBt_Click(int16_t index)
+{
+    switch (index) {
+    case 0: OpenPhoto(); break;
+    case 1: FindPixel(1); break;
+    case 2: ResetPhoto(); break;
+    case 3: ShowAbout(); break;
+    case 5: FindPixel(0); break;
+    default: break;
+    }
+}
+
+void frmMain::HScroll1_Change()
+{
+    LabRange->setText(QString::number(HScroll1->value()));
+    LabRange->adjustSize();
+}
+
+void frmMain::HSSatu_Change()
+{
+    Label3->setText(QString::number(HSSatu->value()) + QStringLiteral("%"));
+    Label3->adjustSize();
+}
+
+void frmMain::ResetPhoto() { PicPhoto->setPicture(PicOrg->picture()); }
+
+void frmMain::ShowAbout()
+{
+    const QString twoBreaks = QStringLiteral("\r\n\r\n");
+    MsgBox(QStringLiteral("Tintwise Ver.") + QString::number(App::Major) + QStringLiteral(".") +
+               QString::number(App::Minor) + QStringLiteral(".") + QString::number(App::Revision) +
+               twoBreaks + QStringLiteral("Quillfern") + twoBreaks +
+               QStringLiteral("https://tintwise.example.org") + twoBreaks +
+               QStringLiteral("tintwise@example.org"),
+           this);
+}
+
+void frmMain::OpenPhoto()
+{
+    QString path;
+    if (!askForPhoto(path, this))
+        return;
+
+    // The picture is decoded off this thread while the window stays live; the commands stay out of
+    // reach meanwhile and closing is refused, as during a search.
+    setCommandsEnabled(false);
+    Busy = true;
+    const LoadedPicture loaded = loadPhotoWhileResponsive(path);
+    Busy = false;
+    setCommandsEnabled(true);
+
+    if (!loaded.ok()) {
+        MsgBox(describeOpenFailure(path, loaded), this);
+        return;
+    }
+    PicOrg->setPicture(loaded.image);
+    PicPhoto->setPicture(PicOrg->picture());
+    DownX = 0;
+    DownY = 0;
+    PicPhoto->Move(0, 0);
+    if (!loaded.warning.isEmpty())
+        MsgBox(describeOpenWarning(path, loaded), this);
+}
+
+// Every command button, both frames with what they hold, and both scroll bars.
+void frmMain::setCommandsEnabled(bool enabled)
+{
+    for (QPushButton* button : cmdBt)
+        if (button)
+            button->setEnabled(enabled);
+    Frame1->setEnabled(enabled);
+    Frame2->setEnabled(enabled);
+    HScroll1->setEnabled(enabled);
+    HSSatu->setEnabled(enabled);
+}
+
+void frmMain::FindPixel(int16_t monoMode)
+{
+    PicPhoto->Cls();
+
+    setCommandsEnabled(false);
+    Busy = true;
+
+    const int W = roundToInt(PicOrg->Width());
+    const int H = roundToInt(PicOrg->Height());
+    const SearchSettings search{monoMode, HScroll1->value(), HSSatu->value(), Check1->isChecked()};
+    const MarkTable marksByExtremes(
+        [&search](int red, int green, int blue) { return markFor(search, red, green, blue); });
+
+    // The source keeps its bitmap for the whole scan: nothing can replace it while the commands
+    // are disabled, and this shared copy would keep it alive even then.
+    const QImage source = PicOrg->hDC()->bitmap();
+    const int columns = std::min(W, source.width());
+    const int rows = std::min(H, source.height());
+    HDC target = PicPhoto->hDC();
+    std::vector<COLORREF> marks(size_t(kColumnBlock) * size_t(std::max(rows, 0)));
+
+    for (int blockStart = 0; blockStart < columns; blockStart += kColumnBlock) {
+        const int blockEnd = std::min(blockStart + kColumnBlock, columns);
+        classifyColumns(source, blockStart, blockEnd, rows, marksByExtremes, marks.data());
+        for (int x = blockStart; x < blockEnd; ++x) {
+            const COLORREF* column = marks.data() + size_t(x - blockStart) * rows;
+            if (paintColumn(target->writableBitmap(), x, rows, column) > 0)
+                target->markDirty(QRect(x, 0, 1, rows));
+            PicPhoto->Refresh();
+            DoEvents();
+        }
+    }
+
+    Busy = false;
+    setCommandsEnabled(true);
+}
+
+void frmMain::PicPhoto_MouseDown(int16_t /*button*/, int16_t /*shift*/, float x, float y)
+{
+    DownX = roundToInt(x);
+    DownY = roundToInt(y);
+}
+
+void frmMain::PicPhoto_MouseMove(int16_t button, int16_t /*shift*/, float x, float y)
+{
+    const COLORREF colour = GetPixel(PicOrg->hDC(), roundToInt(x), roundToInt(y));
+    uint8_t bytes[4];
+    RtlMoveMemory(bytes, &colour, 4);
+    const int red = bytes[0], green = bytes[1], blue = bytes[2];
+    const modColorConvert2::HSBColor hsb =
+        modColorConvert2::RGBToHSB(int16_t(red), int16_t(green), int16_t(blue));
+
+    setWindowTitle(QStringLiteral("Tintwise - X:") + singleText(x) + QStringLiteral(" Y:") +
+                   singleText(y) + QStringLiteral(" R:") + QString::number(red) +
+                   QStringLiteral(" G:") + QString::number(green) + QStringLiteral(" B:") +
+                   QString::number(blue) + QStringLiteral(" H:") + QString::number(hsb.H) +
+                   QStringLiteral(" S:") + QString::number(hsb.S) + QStringLiteral(" B:") +
+                   QString::number(hsb.B));
+
+    if (button != 1)
+        return;
+    int left = roundToInt(double(PicPhoto->Left()) - DownX + double(x));
+    int top = roundToInt(double(PicPhoto->Top()) - DownY + double(y));
+    if (left >= 0)
+        left = 0;
+    if (top >= 0)
+        top = 0;
+    PicPhoto->setLeft(float(left));
+    PicPhoto->setTop(float(top));
+}

@@ -74,9 +74,7 @@ private:
     void ResetPhoto();
     void ShowAbout();
     void FindPixel(int16_t monoMode);
-    void setSearchControlsEnabled(bool enabled);
+    void setCommandsEnabled(bool enabled);
 
     bool m_shownOnce = false;
-
-    friend class FrmMainTestAccess;
 };

@@ -21,6 +21,9 @@ void MsgBox(const QString& text, QWidget* owner)
         handler(text);
         return;
     }
-    QMessageBox box(QMessageBox::NoIcon, kAppTitle, text, QMessageBox::Ok, owner);
+    // Texts break their lines with CR LF; the dialog wants plain line feeds.
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QMessageBox box(QMessageBox::NoIcon, kAppTitle, shown, QMessageBox::Ok, owner);
     box.exec();
 }

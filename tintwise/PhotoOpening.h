@@ -1,0 +1,17 @@
+#pragma once
+// The steps of opening a photo that sit around the window: asking for the file, loading it without
+// freezing the window, and the texts that tell the user what went wrong.
+#include "PictureLoading.h"
+
+#include <QString>
+
+class QWidget;
+
+// Shows the open dialog for JPG pictures; false when the user cancels or the dialog fails.
+bool askForPhoto(QString& path, QWidget* owner);
+
+// Loads the picture on a worker thread and keeps handling the window's events until it is done.
+LoadedPicture loadPhotoWhileResponsive(const QString& path);
+
+QString describeOpenFailure(const QString& path, const LoadedPicture& loaded);
+QString describeOpenWarning(const QString& path, const LoadedPicture& loaded);
