@@ -1,9 +1,12 @@
 #include "PictureBox.h"
 
+#include "LargeImage.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
 #include <cmath>
+#include <cstring>
 
 int roundToInt(double value) { return static_cast<int>(std::nearbyint(value)); }
 
@@ -71,7 +74,23 @@ void PictureBox::setPicture(const QImage& picture)
     resetBitmap();
 }
 
-void PictureBox::Cls() { resetBitmap(); }
+QImage& PictureBox::writableBitmap()
+{
+    if (!m_bitmap.isNull() && !m_bitmap.isDetached())
+        m_bitmap = copyOnLargePages(m_bitmap);
+    return m_bitmap;
+}
+
+void PictureBox::Cls()
+{
+    if (m_autoRedraw && hasPicture() && canReuseBitmap()) {
+        copyPictureIntoBitmap();
+        m_dc.takeDirty();
+        update();
+        return;
+    }
+    resetBitmap();
+}
 
 void PictureBox::resetBitmap()
 {
@@ -83,6 +102,20 @@ void PictureBox::resetBitmap()
         m_bitmap = blankBitmap(size());
     m_dc.takeDirty();
     update();
+}
+
+// On clearing, a bitmap that already has its own pixels of the picture's size and format is overwritten in
+// place: for a large picture that saves allocating (and faulting in) a fresh copy at every clear.
+bool PictureBox::canReuseBitmap() const
+{
+    return m_bitmap.isDetached() && m_bitmap.size() == m_picture.size() &&
+           m_bitmap.format() == m_picture.format() &&
+           m_bitmap.bytesPerLine() == m_picture.bytesPerLine();
+}
+
+void PictureBox::copyPictureIntoBitmap()
+{
+    std::memcpy(m_bitmap.bits(), m_picture.constBits(), size_t(m_picture.sizeInBytes()));
 }
 
 QImage PictureBox::blankBitmap(const QSize& size) const

@@ -43,7 +43,8 @@ public:
 
     // The persistent bitmap (the picture plus the marks drawn on it).
     const QImage& bitmap() const { return m_bitmap; }
-    QImage& writableBitmap() { return m_bitmap; }
+    // Gives the box its own copy of the bitmap first if it still shares the picture's.
+    QImage& writableBitmap();
 
 signals:
     // Button state: 1 left, 2 right, 4 middle, or-ed. Shift state: 1 Shift, 2 Ctrl, 4 Alt.
@@ -61,6 +62,8 @@ private:
     QImage blankBitmap(const QSize& size) const;
     QRect visibleArea() const;
     void resetBitmap();
+    bool canReuseBitmap() const;
+    void copyPictureIntoBitmap();
 
     QImage m_picture;
     QImage m_bitmap;
