@@ -1,0 +1,382 @@
+#include "JpegDecoder.h"
+
+#include "ExifOrientation.h"
+#include "PictureLoadingLimits.h"
+
+#include <QtEndian>
+
+#include <algorithm>
+#include <cerrno>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include <unistd.h>
+
+// jpeglib.h needs FILE and size_t declared first.
+#include <jerror.h>
+#include <jpeglib.h>
+
+namespace {
+
+// Format_RGB32 keeps each pixel as the native 32-bit value 0xffRRGGBB; libjpeg's extended
+// colour spaces name the bytes in memory order.
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+constexpr J_COLOR_SPACE kRgb32ColourSpace = JCS_EXT_BGRX;
+#else
+constexpr J_COLOR_SPACE kRgb32ColourSpace = JCS_EXT_XRGB;
+#endif
+
+constexpr std::size_t kReadBufferSize = 64 * 1024;
+constexpr int kBandRows = 16;
+// libjpeg's own working memory (the coefficient buffer of a progressive file): enough for the
+// largest picture the size limits let through, 3 components without subsampling, 2 bytes a sample.
+constexpr long kMaxDecoderMemory = 2L * 1024 * 1024 * 1024;
+
+// ---- errors and warnings ------------------------------------------------------------------------
+
+struct ErrorManager {
+    jpeg_error_mgr pub;     // first member: libjpeg sees a jpeg_error_mgr*
+    std::jmp_buf jump;
+    int warnings;
+    bool tooManyScans;
+    int readErrno;
+    char firstWarning[JMSG_LENGTH_MAX];
+    char fatal[JMSG_LENGTH_MAX];
+};
+
+ErrorManager* errorManager(j_common_ptr cinfo)
+{
+    return reinterpret_cast<ErrorManager*>(cinfo->err);
+}
+
+// A fatal error: keep libjpeg's text and return to the setjmp in runDecoder.
+[[noreturn]] void onFatalError(j_common_ptr cinfo)
+{
+    ErrorManager* err = errorManager(cinfo);
+    (*cinfo->err->format_message)(cinfo, err->fatal);
+    std::longjmp(err->jump, 1);
+}
+
+// Level -1 is a warning (damaged data that libjpeg works around); other levels are trace output.
+void onMessage(j_common_ptr cinfo, int level)
+{
+    if (level >= 0)
+        return;
+    ErrorManager* err = errorManager(cinfo);
+    if (err->warnings == 0)
+        (*cinfo->err->format_message)(cinfo, err->firstWarning);
+    ++err->warnings;
+    ++cinfo->err->num_warnings;
+}
+
+void onOutputMessage(j_common_ptr) {}
+
+// Called by libjpeg between units of work; a file with too many scans is stopped here, before the
+// scan past the limit is decoded.
+void onProgress(j_common_ptr cinfo)
+{
+    if (!cinfo->is_decompressor)
+        return;
+    if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > kMaxJpegScans) {
+        ErrorManager* err = errorManager(cinfo);
+        err->tooManyScans = true;
+        std::longjmp(err->jump, 1);
+    }
+}
+
+// ---- reading the file ---------------------------------------------------------------------------
+
+struct FileSource {
+    jpeg_source_mgr pub;    // first member: libjpeg sees a jpeg_source_mgr*
+    int fd;
+    bool startOfFile;
+    bool endOfFile;
+    JOCTET buffer[kReadBufferSize];
+};
+
+FileSource* fileSource(j_decompress_ptr cinfo)
+{
+    return reinterpret_cast<FileSource*>(cinfo->src);
+}
+
+void onInitSource(j_decompress_ptr) {}
+void onTermSource(j_decompress_ptr) {}
+
+// At the end of the file libjpeg is handed an end-of-image marker, so a file cut short decodes
+// as far as it goes and the rest comes out gray, with a warning.
+boolean onFillInputBuffer(j_decompress_ptr cinfo)
+{
+    FileSource* src = fileSource(cinfo);
+    ssize_t count = 0;
+    if (!src->endOfFile) {
+        do {
+            count = ::read(src->fd, src->buffer, kReadBufferSize);
+        } while (count < 0 && errno == EINTR);
+        if (count < 0) {
+            errorManager(reinterpret_cast<j_common_ptr>(cinfo))->readErrno = errno;
+            ERREXIT(cinfo, JERR_FILE_READ);
+        }
+    }
+    if (count == 0) {
+        if (src->startOfFile)
+            ERREXIT(cinfo, JERR_INPUT_EMPTY);
+        if (!src->endOfFile)
+            WARNMS(cinfo, JWRN_JPEG_EOF);
+        src->endOfFile = true;
+        src->buffer[0] = 0xFF;
+        src->buffer[1] = JPEG_EOI;
+        count = 2;
+    }
+    src->pub.next_input_byte = src->buffer;
+    src->pub.bytes_in_buffer = std::size_t(count);
+    src->startOfFile = false;
+    return TRUE;
+}
+
+void onSkipInputData(j_decompress_ptr cinfo, long count)
+{
+    FileSource* src = fileSource(cinfo);
+    while (count > 0 && std::size_t(count) > src->pub.bytes_in_buffer) {
+        count -= long(src->pub.bytes_in_buffer);
+        onFillInputBuffer(cinfo);
+        // Past the end there is only the end-of-image marker: keep it rather than skip it.
+        if (src->endOfFile)
+            return;
+    }
+    if (count > 0) {
+        src->pub.next_input_byte += count;
+        src->pub.bytes_in_buffer -= std::size_t(count);
+    }
+}
+
+// ---- pixels -------------------------------------------------------------------------------------
+
+// CMYK to RGB without a colour profile: each channel is the product of the light its ink and the
+// black ink let through, R = (255 - C) * (255 - K) / 255, rounded to nearest. Adobe's files store
+// the inks inverted (255 - ink), so there R = C' * K' / 255 on the stored values.
+inline int product255(int a, int b)
+{
+    const int t = a * b + 128;
+    return (t + (t >> 8)) >> 8;
+}
+
+void cmykRowToRgb32(uchar* row, int width, bool inverted)
+{
+    QRgb* out = reinterpret_cast<QRgb*>(row);
+    for (int x = 0; x < width; ++x) {
+        const uchar* p = row + 4 * x;
+        int c = p[0], m = p[1], y = p[2], k = p[3];
+        if (!inverted) {
+            c = 255 - c;
+            m = 255 - m;
+            y = 255 - y;
+            k = 255 - k;
+        }
+        out[x] = qRgb(product255(c, k), product255(m, k), product255(y, k));
+    }
+}
+
+// Where the stored row `sy` of a picture `width` x `height` goes for the orientations that keep
+// rows as rows (1 to 4), and whether it is mirrored.
+int uprightRow(int orientation, int sy, int height)
+{
+    return orientation == 3 || orientation == 4 ? height - 1 - sy : sy;
+}
+
+bool mirroredRow(int orientation)
+{
+    return orientation == 2 || orientation == 3;
+}
+
+// Orientations 5 to 8 swap width and height: stored pixel (sx, sy) lands at
+//   5: (sy, sx)   6: (H-1-sy, sx)   7: (H-1-sy, W-1-sx)   8: (sy, W-1-sx)
+// in the shown picture. A band of stored rows becomes a run of columns, written one shown row
+// (a short contiguous run) at a time.
+void placeBand(QImage& shown, int orientation, const QRgb* band, int rows, int firstRow,
+               int width, int height)
+{
+    const bool columnsReversed = orientation == 6 || orientation == 7;
+    const bool rowsReversed = orientation == 7 || orientation == 8;
+    for (int sx = 0; sx < width; ++sx) {
+        const int dy = rowsReversed ? width - 1 - sx : sx;
+        QRgb* line = reinterpret_cast<QRgb*>(shown.scanLine(dy));
+        if (columnsReversed) {
+            QRgb* dst = line + (height - 1 - firstRow);
+            for (int r = 0; r < rows; ++r)
+                dst[-r] = band[std::size_t(r) * width + sx];
+        } else {
+            QRgb* dst = line + firstRow;
+            for (int r = 0; r < rows; ++r)
+                dst[r] = band[std::size_t(r) * width + sx];
+        }
+    }
+}
+
+int orientationFromMarkers(j_decompress_ptr cinfo)
+{
+    for (jpeg_saved_marker_ptr m = cinfo->marker_list; m != nullptr; m = m->next) {
+        if (m->marker != JPEG_APP0 + 1)
+            continue;
+        const int orientation = ExifOrientationFromApp1(m->data, m->data_length);
+        if (orientation != 0)
+            return orientation;
+    }
+    return kOrientationUpright;
+}
+
+// ---- the decoder --------------------------------------------------------------------------------
+
+// Everything with a destructor lives here, outside the frame that libjpeg may longjmp into.
+struct DecodeState {
+    QImage image;
+    std::unique_ptr<QRgb[]> band;
+    QString error;
+};
+
+// Returns true with state.image filled, or false with the reason in state.error or in the error
+// manager. Only trivially destructible locals live in this frame (see setjmp below).
+bool runDecoder(jpeg_decompress_struct& cinfo, ErrorManager& err, FileSource& source,
+                jpeg_progress_mgr& progress, DecodeState& state)
+{
+    if (setjmp(err.jump))
+        return false;
+
+    jpeg_create_decompress(&cinfo);
+    cinfo.src = &source.pub;
+    cinfo.progress = &progress;
+    cinfo.mem->max_memory_to_use = kMaxDecoderMemory;
+    jpeg_save_markers(&cinfo, JPEG_APP0 + 1, 0xFFFF);
+    jpeg_read_header(&cinfo, TRUE);
+
+    const int width = int(cinfo.image_width);
+    const int height = int(cinfo.image_height);
+    state.error = PictureSizeProblem(width, height);
+    if (!state.error.isEmpty())
+        return false;
+
+    const int orientation = orientationFromMarkers(&cinfo);
+    const bool swapsSides = orientation >= 5;
+    const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+    const bool invertedCmyk = cmyk && cinfo.saw_Adobe_marker;
+    cinfo.out_color_space = cmyk ? JCS_CMYK : kRgb32ColourSpace;
+
+    jpeg_start_decompress(&cinfo);
+    if (int(cinfo.output_width) != width || int(cinfo.output_height) != height
+        || cinfo.output_components != 4) {
+        state.error = QStringLiteral("The picture cannot be read: its layout is not supported.");
+        return false;
+    }
+
+    state.image = swapsSides ? QImage(height, width, QImage::Format_RGB32)
+                             : QImage(width, height, QImage::Format_RGB32);
+    if (swapsSides)
+        state.band.reset(new (std::nothrow) QRgb[std::size_t(kBandRows) * width]);
+    if (state.image.isNull() || (swapsSides && !state.band)) {
+        state.image = QImage();
+        state.error = NotEnoughMemoryMessage(width, height);
+        return false;
+    }
+
+    uchar* const bits = state.image.bits();
+    const qsizetype stride = state.image.bytesPerLine();
+    JSAMPROW rows[kBandRows];
+    while (int(cinfo.output_scanline) < height) {
+        const int first = int(cinfo.output_scanline);
+        const int count = std::min(kBandRows, height - first);
+        for (int r = 0; r < count; ++r) {
+            rows[r] = swapsSides
+                ? reinterpret_cast<JSAMPROW>(state.band.get() + std::size_t(r) * width)
+                : bits + stride * uprightRow(orientation, first + r, height);
+        }
+        for (int done = 0; done < count;) {
+            const JDIMENSION got = jpeg_read_scanlines(&cinfo, rows + done, JDIMENSION(count - done));
+            if (got == 0) {
+                state.error = QStringLiteral("The picture cannot be read: the decoder stopped early.");
+                return false;
+            }
+            done += int(got);
+        }
+        for (int r = 0; r < count; ++r) {
+            if (cmyk)
+                cmykRowToRgb32(rows[r], width, invertedCmyk);
+            if (mirroredRow(orientation)) {
+                QRgb* row = reinterpret_cast<QRgb*>(rows[r]);
+                std::reverse(row, row + width);
+            }
+        }
+        if (swapsSides)
+            placeBand(state.image, orientation, state.band.get(), count, first, width, height);
+    }
+    // Whatever follows the last row (trailing markers, more scans) is not read: the picture is
+    // complete, and a crafted tail must not cost decoding time.
+    return true;
+}
+
+} // namespace
+
+LoadedPicture DecodeJpeg(int fd)
+{
+    LoadedPicture result;
+    jpeg_decompress_struct cinfo{};
+    ErrorManager err{};
+    jpeg_std_error(&err.pub);
+    err.pub.error_exit = onFatalError;
+    err.pub.emit_message = onMessage;
+    err.pub.output_message = onOutputMessage;
+    cinfo.err = &err.pub;
+
+    jpeg_progress_mgr progress{};
+    progress.progress_monitor = onProgress;
+
+    auto source = std::unique_ptr<FileSource>(new (std::nothrow) FileSource{});
+    if (!source) {
+        result.error = QStringLiteral("There is not enough memory to open the picture.");
+        return result;
+    }
+    source->fd = fd;
+    source->startOfFile = true;
+    source->pub.init_source = onInitSource;
+    source->pub.fill_input_buffer = onFillInputBuffer;
+    source->pub.skip_input_data = onSkipInputData;
+    source->pub.resync_to_restart = jpeg_resync_to_restart;
+    source->pub.term_source = onTermSource;
+
+    DecodeState state;
+    const bool decoded = runDecoder(cinfo, err, *source, progress, state);
+    const qint64 width = cinfo.image_width;
+    const qint64 height = cinfo.image_height;
+    jpeg_destroy_decompress(&cinfo);
+
+    if (!decoded) {
+        if (!state.error.isEmpty()) {
+            result.error = state.error;
+        } else if (err.tooManyScans) {
+            result.error = QStringLiteral(
+                "The picture has more than %1 progressive scans (a photograph has fewer than 20), "
+                "so it was refused: decoding it could take very long.").arg(kMaxJpegScans);
+        } else if (err.pub.msg_code == JERR_FILE_READ && err.readErrno != 0) {
+            result.error = QStringLiteral("The file cannot be read: %1.")
+                               .arg(QString::fromLocal8Bit(std::strerror(err.readErrno)));
+        } else if (err.pub.msg_code == JERR_NO_BACKING_STORE || err.pub.msg_code == JERR_OUT_OF_MEMORY) {
+            result.error = QStringLiteral(
+                "There is not enough memory to decode the picture (%1 x %2 pixels).")
+                               .arg(width).arg(height);
+        } else {
+            result.error = QStringLiteral("The picture cannot be decoded: %1.")
+                               .arg(QString::fromLatin1(err.fatal));
+        }
+        return result;
+    }
+
+    result.image = std::move(state.image);
+    if (err.warnings > 0) {
+        result.warning = QStringLiteral("The picture is damaged: %1.")
+                             .arg(QString::fromLatin1(err.firstWarning));
+        if (err.warnings > 1)
+            result.warning += QStringLiteral(" (%1 problems in all)").arg(err.warnings);
+    }
+    return result;
+}
