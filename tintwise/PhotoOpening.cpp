@@ -1,16 +1,25 @@
 #include "PhotoOpening.h"
 
+#include "cCd.h"
+
 #include <QDir>
 #include <QEventLoop>
-#include <QFileDialog>
+#include <QWidget>
 #include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>
 
 bool askForPhoto(QString& path, QWidget* owner)
 {
-    path = QFileDialog::getOpenFileName(owner, QString(), QString(),
-                                        QStringLiteral("Jpg File (*.jpg)"));
-    return !path.isEmpty();
+    // One dialog component per Open, released when it returns.
+    cCd dialog;
+    QString Filename;
+    if (!dialog.VBGetOpenMultFile(Filename, {.Filter = QStringLiteral("Jpg File (*.jpg)|*.jpg"),
+                                             .FilterIndex = 1,
+                                             .Owner = owner ? qintptr(owner->winId()) : -1,
+                                             .flags = 0}))
+        return false;
+    path = Filename;
+    return true;
 }
 
 LoadedPicture loadPhotoWhileResponsive(const QString& path)
