@@ -1,0 +1,133 @@
+// The panel files of both deliverables against the control map in panel_ids.h.
+#include "panel_ids.h"
+
+#include <QFile>
+#include <QMap>
+#include <QTest>
+#include <QXmlStreamReader>
+
+namespace {
+
+struct Control {
+    QString widgetClass;
+    QString name;
+    int id = -1;
+    QString callback;
+};
+
+// The top widget (the panel) and every control that carries an ID, read from a panel file.
+struct PanelFile {
+    Control panel;
+    QList<Control> controls;
+    QString error;
+};
+
+PanelFile readPanelFile(const QString& path)
+{
+    PanelFile result;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.error = path + ": " + file.errorString();
+        return result;
+    }
+    QXmlStreamReader xml(&file);
+    QList<Control> open;  // the widgets being read, outermost first
+    QString property;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement()) {
+            if (xml.name() == u"widget") {
+                Control c;
+                c.widgetClass = xml.attributes().value("class").toString();
+                c.name = xml.attributes().value("name").toString();
+                open.append(c);
+            } else if (xml.name() == u"property" && !open.isEmpty()) {
+                property = xml.attributes().value("name").toString();
+            } else if (!open.isEmpty() && (xml.name() == u"number" || xml.name() == u"string")) {
+                const QString text = xml.readElementText();
+                if (property == "ctrlId" || property == "panelId")
+                    open.last().id = text.toInt();
+                else if (property == "callback")
+                    open.last().callback = text;
+            }
+        } else if (xml.isEndElement()) {
+            if (xml.name() == u"property") {
+                property.clear();
+            } else if (xml.name() == u"widget") {
+                const Control c = open.takeLast();
+                if (open.isEmpty())
+                    result.panel = c;
+                else if (c.id != -1)
+                    result.controls.append(c);
+            }
+        }
+    }
+    if (xml.hasError())
+        result.error = path + ": " + xml.errorString();
+    return result;
+}
+
+}  // namespace
+
+class TestPanelFile : public QObject {
+    Q_OBJECT
+
+private slots:
+    void controlMap_data();
+    void controlMap();
+};
+
+void TestPanelFile::controlMap_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("canvasCallback");
+    QTest::newRow("cindral") << QString(CINDRAL_PANEL_RELEASE) << QString();
+    QTest::newRow("cindral_dbg") << QString(CINDRAL_PANEL_DEBUG) << QString("cvsc");
+}
+
+void TestPanelFile::controlMap()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, canvasCallback);
+    const PanelFile file = readPanelFile(path);
+    QVERIFY2(file.error.isEmpty(), qPrintable(file.error));
+
+    QCOMPARE(file.panel.id, PANEL);
+    QCOMPARE(file.panel.callback, QString("pnlc"));
+
+    struct Expected {
+        const char* name;
+        int id;
+        const char* widgetClass;
+        QString callback;
+    };
+    const QList<Expected> expected = {
+        {"CANVAS", PANEL_CANVAS, "CanvasControl", canvasCallback},
+        {"OPEN", PANEL_OPEN, "QPushButton", "cmdOpen"},
+        {"GEN", PANEL_GEN, "QPushButton", "cmdGen"},
+        {"EXIT", PANEL_EXIT, "QPushButton", "cmdExit"},
+        {"HEIGHT", PANEL_HEIGHT, "QSpinBox", {}},
+        {"WIDTH", PANEL_WIDTH, "QSpinBox", {}},
+        {"B", PANEL_B, "QSpinBox", {}},
+        {"G", PANEL_G, "QSpinBox", {}},
+        {"R", PANEL_R, "QSpinBox", {}},
+        {"Y", PANEL_Y, "QSpinBox", {}},
+        {"X", PANEL_X, "QSpinBox", {}},
+        {"ROW", PANEL_ROW, "QSpinBox", {}},
+        {"COL", PANEL_COL, "QSpinBox", {}},
+    };
+    QMap<QString, Control> byName;
+    for (const Control& c : file.controls)
+        byName.insert(c.name, c);
+    QCOMPARE(file.controls.size(), expected.size());  // every control of the file is in the map
+    for (const Expected& e : expected) {
+        QVERIFY2(byName.contains(e.name), e.name);
+        const Control c = byName.value(e.name);
+        QCOMPARE(c.id, e.id);
+        QCOMPARE(c.widgetClass, QString(e.widgetClass));
+        QCOMPARE(c.callback, e.callback);
+    }
+}
+
+QTEST_APPLESS_MAIN(TestPanelFile)
+#include "tst_panel_file.moc"
