@@ -149,6 +149,9 @@ int GetOpenFileNameA(OPENFILENAMEA* ofn)
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    // Patterns match regardless of case, as on the file systems the filter lists were made for:
+    // "*.jpg" lists IMG_0001.JPG.
+    dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
     if (flags & OFN_ALLOWMULTISELECT)
         dialog.setFileMode(QFileDialog::ExistingFiles); // the Qt dialog picks several existing files only
     else

@@ -294,22 +294,17 @@ private slots:
 
     void confirm_data()
     {
-        QTest::addColumn<QString>("initial");
         QTest::addColumn<QString>("written");
         QTest::addColumn<QString>("writtenTitle");
         QTest::addColumn<QString>("filename");
         QTest::addColumn<QString>("title");
-        QTest::newRow("one file") << QString() << u"/photos/a.jpg"_s << u"a.jpg"_s << u"/photos/a.jpg"_s << u"a.jpg"_s;
-        QTest::newRow("a longer initial name leaves nothing behind")
-            << u"/a/much/longer/initial/name.jpg"_s << u"/b.jpg"_s << u"b.jpg"_s << u"/b.jpg"_s << u"b.jpg"_s;
-        QTest::newRow("three files") << QString() << nuls(u"/photos\0a.jpg\0b.jpg\0c.jpg\0") << QString()
+        QTest::newRow("one file, non-ASCII") << u"/Fotos 2026/Ærø café.jpg"_s << u"Ærø café.jpg"_s
+                                             << u"/Fotos 2026/Ærø café.jpg"_s << u"Ærø café.jpg"_s;
+        QTest::newRow("three files") << nuls(u"/photos\0a.jpg\0b.jpg\0c.jpg\0") << QString()
                                      << nuls(u"/photos\0a.jpg\0b.jpg\0c.jpg") << QString();
-        QTest::newRow("non-ASCII") << QString() << u"/Fotos 2026/Ærø café.jpg"_s << u"Ærø café.jpg"_s
-                                   << u"/Fotos 2026/Ærø café.jpg"_s << u"Ærø café.jpg"_s;
     }
     void confirm()
     {
-        QFETCH(QString, initial);
         QFETCH(QString, written);
         QFETCH(QString, writtenTitle);
         QFETCH(QString, filename);
@@ -321,7 +316,7 @@ private slots:
             return 1;
         });
         cCd dlg;
-        QString Filename = initial;
+        QString Filename;
         cCd::OpenMultFileArgs args{.Filter = u"Jpg File (*.jpg)|*.jpg"_s, .flags = 0};
         QVERIFY(dlg.VBGetOpenMultFile(Filename, args));
         QCOMPARE(Filename, filename);
@@ -565,7 +560,7 @@ private slots:
     }
 
     // A choice typed in the real dialog comes back whole: spaces, non-ASCII letters, the default
-    // extension, several names.
+    // extension, several names; nothing of a longer initial name is left behind.
     void realChoice_data()
     {
         QTest::addColumn<QString>("folder");
@@ -573,16 +568,20 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<std::optional<QString>>("defaultExt");
         QTest::addColumn<QStringList>("chosen");
+        QTest::addColumn<QString>("initial");
         QTest::newRow("spaces and non-ASCII") << u"Fotos 2026"_s << QStringList{u"Ærø café.jpg"_s}
                                               << u"Ærø café.jpg"_s << std::optional<QString>()
-                                              << QStringList{u"Ærø café.jpg"_s};
+                                              << QStringList{u"Ærø café.jpg"_s} << QString();
         QTest::newRow("upper-case extension") << u"upper"_s << QStringList{u"IMG_0001.JPG"_s} << u"IMG_0001.JPG"_s
-                                              << std::optional<QString>() << QStringList{u"IMG_0001.JPG"_s};
+                                              << std::optional<QString>() << QStringList{u"IMG_0001.JPG"_s} << QString();
         QTest::newRow("default extension added") << u"ext"_s << QStringList{u"photo.jpg"_s} << u"photo"_s
-                                                 << std::optional<QString>(u"jpg"_s) << QStringList{u"photo.jpg"_s};
+                                                 << std::optional<QString>(u"jpg"_s) << QStringList{u"photo.jpg"_s} << QString();
         QTest::newRow("three files") << u"Fotos 2026 tre"_s << QStringList{u"a.jpg"_s, u"b é.jpg"_s, u"c.jpg"_s}
                                      << u"\"a.jpg\" \"b é.jpg\" \"c.jpg\""_s << std::optional<QString>()
-                                     << QStringList{u"a.jpg"_s, u"b é.jpg"_s, u"c.jpg"_s};
+                                     << QStringList{u"a.jpg"_s, u"b é.jpg"_s, u"c.jpg"_s} << QString();
+        QTest::newRow("shorter than the initial name")
+            << u"short"_s << QStringList{u"b.jpg"_s} << u"b.jpg"_s << std::optional<QString>()
+            << QStringList{u"b.jpg"_s} << QString(1200, u'n');
     }
     void realChoice()
     {
@@ -591,6 +590,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(std::optional<QString>, defaultExt);
         QFETCH(QStringList, chosen);
+        QFETCH(QString, initial);
         const QString dir = m_temp.filePath(folder);
         QVERIFY(makeFiles(dir, files));
         QString shownDir;
@@ -602,7 +602,7 @@ private slots:
             return true;
         });
         cCd dlg;
-        QString Filename;
+        QString Filename = initial;
         cCd::OpenMultFileArgs args{.MultiSelect = chosen.size() > 1, .Filter = u"Jpg File (*.jpg)|*.jpg"_s,
                                    .InitDir = dir, .DlgTitle = u"Åbn billede"_s, .DefaultExt = defaultExt};
         QVERIFY(dlg.VBGetOpenMultFile(Filename, args));
