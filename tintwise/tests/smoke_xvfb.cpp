@@ -1,0 +1,160 @@
+// Starts the real tintwise binary in a real X server, opens a small picture through its dialog
+// with the keyboard and mouse (xdotool), runs the mono search and reads the marks back from a
+// screenshot. Run under xvfb-run; the program's path is the first argument.
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QProcess>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+QString run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(10000);
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+QString xdotool(const QStringList& arguments) { return run(QStringLiteral("xdotool"), arguments); }
+
+// Polls until the condition holds; false after the timeout.
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 15000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QThread::msleep(50);
+    }
+    return true;
+}
+
+QString windowNamed(const QString& pattern)
+{
+    return xdotool({"search", "--onlyvisible", "--name", pattern}).section('\n', 0, 0);
+}
+
+QRect geometryOf(const QString& window)
+{
+    QRect geometry;
+    for (const QString& line : xdotool({"getwindowgeometry", "--shell", window}).split('\n')) {
+        const int value = line.section('=', 1).toInt();
+        if (line.startsWith("X="))
+            geometry.moveLeft(value);
+        else if (line.startsWith("Y="))
+            geometry.moveTop(value);
+        else if (line.startsWith("WIDTH="))
+            geometry.setWidth(value);
+        else if (line.startsWith("HEIGHT="))
+            geometry.setHeight(value);
+    }
+    return geometry;
+}
+
+QImage screenshot()
+{
+    return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(
+        QImage::Format_RGB32);
+}
+
+int fail(const char* what)
+{
+    std::fprintf(stderr, "FAIL: %s\n", what);
+    // What the screen showed, for whoever reads the failure.
+    const QString saved = QDir::temp().filePath(QStringLiteral("tintwise_smoke_failure.png"));
+    if (screenshot().save(saved))
+        std::fprintf(stderr, "screenshot: %s\n", qPrintable(saved));
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    QGuiApplication app(argc, argv);
+    if (argc < 2)
+        return fail("usage: smoke_xvfb <tintwise binary>");
+
+    // The picture: a gray left half, which the mono search marks red, and a green right half.
+    QTemporaryDir dir;
+    const QString photo = dir.filePath(QStringLiteral("smoke photo.jpg"));
+    QImage picture(200, 120, QImage::Format_RGB32);
+    picture.fill(qRgb(40, 160, 40));
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < 96; ++x)
+            picture.setPixel(x, y, qRgb(128, 128, 128));
+    if (!picture.save(photo, "JPG", 100))
+        return fail("could not write the picture");
+
+    QProcess tintwise;
+    tintwise.start(QString::fromLocal8Bit(argv[1]), {});
+    if (!tintwise.waitForStarted())
+        return fail("tintwise did not start");
+    auto stop = qScopeGuard([&] {
+        tintwise.kill();
+        tintwise.waitForFinished();
+    });
+
+    QString window;
+    if (!waitUntil([&] { return !(window = windowNamed("^Tintwise$")).isEmpty(); }))
+        return fail("no window titled Tintwise");
+    QRect client;
+    if (!waitUntil([&] { return (client = geometryOf(window)).width() > 0; }))
+        return fail("no window geometry");
+    if (client.size() != QSize(755, 594))
+        return fail("the window is not of the design size");
+
+    auto clickAt = [&](QPoint inClient) {
+        const QPoint at = client.topLeft() + inClient;
+        xdotool({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y()), "click",
+                 "1"});
+    };
+
+    clickAt({30, 21}); // Open
+    QString dialog;
+    if (!waitUntil([&] { return !(dialog = windowNamed("^Open$")).isEmpty(); }))
+        return fail("the Open dialog did not appear");
+    xdotool({"type", "--window", dialog, "--delay", "2", photo});
+    xdotool({"key", "--window", dialog, "Return"});
+    if (!waitUntil([&] { return windowNamed("^Open$").isEmpty(); }))
+        return fail("the Open dialog did not close");
+
+    const QPoint inPicture = client.topLeft() + QPoint(0, 64);
+    auto pixelAt = [&](const QImage& shot, int x, int y) { return shot.pixel(inPicture + QPoint(x, y)); };
+    auto near = [](QRgb c, int r, int g, int b) {
+        return std::abs(qRed(c) - r) < 12 && std::abs(qGreen(c) - g) < 12 && std::abs(qBlue(c) - b) < 12;
+    };
+    if (!waitUntil([&] { return near(pixelAt(screenshot(), 150, 60), 40, 160, 40); }))
+        return fail("the picture is not shown under the strip");
+
+    clickAt({60 + 201 + 44, 3 + 15 + 14}); // Find Pixel, inside the mono/gray frame
+    if (!waitUntil([&] {
+            const QImage shot = screenshot();
+            return pixelAt(shot, 10, 10) == qRgb(255, 0, 0) &&
+                   pixelAt(shot, 90, 110) == qRgb(255, 0, 0) && near(pixelAt(shot, 150, 60), 40, 160, 40);
+        }))
+        return fail("the gray half is not marked red, or the green half was marked");
+
+    // The inspector: the caption names the unmarked colour under the pointer.
+    xdotool({"mousemove", "--sync", QString::number(inPicture.x() + 20),
+             QString::number(inPicture.y() + 30)});
+    if (!waitUntil([&] {
+            return xdotool({"getwindowname", window}).startsWith("Tintwise - X:20 Y:30 R:128 G:128 B:128");
+        }))
+        return fail("the caption does not show the pixel under the pointer");
+
+    std::printf("PASS: opened, searched and inspected in a real X server\n");
+    return 0;
+}
