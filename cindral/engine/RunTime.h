@@ -175,8 +175,8 @@ int32_t DismissWorkerPopups();
 // A modal file dialog (Qt's own, not the desktop's) starting in defaultDirectory ("" = current
 // directory). fileTypeList ("*.bmp;*.jpg": patterns separated by ';') is the dialog's filter,
 // matched without regard to case; defaultFileSpec is offered as well when it differs. The title is
-// UTF-8. buttonLabel, restrictDirectory, restrictExtension and allowMakeDirectory are accepted and
-// not used; with allowCancel 0 the dialog cannot be cancelled. The chosen file's absolute path
+// UTF-8. buttonLabel, restrictDirectory, restrictExtension, allowCancel and allowMakeDirectory are
+// accepted and not used (Cancel is always offered). The chosen file's absolute path
 // (UTF-8) goes to pathName. Returns kFileSelected, kFileSelectCancelled (pathName then holds ""),
 // or kRtErrPathTooLong when the chosen path does not fit (pathName holds "").
 int32_t FileSelectPopup(const char* defaultDirectory, const char* defaultFileSpec,

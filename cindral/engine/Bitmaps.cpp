@@ -1,0 +1,140 @@
+// Bitmap objects: loading, the header-only size query, copying out and discarding.
+#include "Bitmaps.h"
+
+#include "PictureDecode.h"
+#include "RunTime.h"
+
+#include <climits>
+#include <mutex>
+#include <unordered_map>
+
+namespace rt {
+namespace {
+
+struct BitmapTable {
+    std::mutex mutex;
+    std::unordered_map<int32_t, std::shared_ptr<const Bitmap>> bitmaps;
+    int32_t nextId = 1;
+};
+
+BitmapTable& Table()
+{
+    static BitmapTable* table = new BitmapTable;
+    return *table;
+}
+
+thread_local std::string tLastError;
+
+}  // namespace
+
+std::shared_ptr<const Bitmap> FindBitmap(int32_t bitmapId)
+{
+    BitmapTable& t = Table();
+    std::lock_guard lock(t.mutex);
+    auto it = t.bitmaps.find(bitmapId);
+    return it == t.bitmaps.end() ? nullptr : it->second;
+}
+
+}  // namespace rt
+
+using namespace rt;
+
+int32_t GetBitmapFromFile(const char* fileName, int32_t* bitmapId)
+{
+    tLastError.clear();
+    if (!fileName || !bitmapId) {
+        tLastError = "No file name was given.";
+        return kRtErrBadArgument;
+    }
+    QByteArray bytes;
+    if (const int32_t status = ReadRegularFile(QByteArray(fileName), kMaxPictureFileBytes, false, bytes,
+                                               tLastError);
+        status != 0)
+        return status;
+    DecodedPicture picture;
+    if (const int32_t status = DecodePicture(bytes, picture, tLastError); status != 0)
+        return status;
+    auto bitmap = std::make_shared<Bitmap>();
+    bitmap->image = std::move(picture.image);
+    bitmap->damaged = picture.damaged;
+
+    BitmapTable& t = Table();
+    std::lock_guard lock(t.mutex);
+    if (t.nextId == INT32_MAX) {
+        tLastError = "Too many bitmaps were loaded.";
+        return kRtErrOutOfMemory;
+    }
+    const int32_t id = t.nextId++;
+    t.bitmaps.emplace(id, std::move(bitmap));
+    *bitmapId = id;
+    return picture.damaged ? kBitmapDamaged : 0;
+}
+
+int32_t QueryBitmapFile(const char* fileName, int32_t* width, int32_t* height, int64_t* dataBytes)
+{
+    tLastError.clear();
+    if (!fileName) {
+        tLastError = "No file name was given.";
+        return kRtErrBadArgument;
+    }
+    QByteArray bytes;
+    if (const int32_t status = ReadRegularFile(QByteArray(fileName), kHeaderPrefixBytes, true, bytes,
+                                               tLastError);
+        status != 0)
+        return status;
+    PictureHeader header;
+    if (const int32_t status = ReadPictureHeader(bytes, header, tLastError); status != 0)
+        return status;
+    // Both sides are below 2^31, so their product fits; the factor 4 may not.
+    const int64_t pixels = header.width * header.height;
+    if (width)
+        *width = static_cast<int32_t>(header.width);
+    if (height)
+        *height = static_cast<int32_t>(header.height);
+    if (dataBytes)
+        *dataBytes = pixels > INT64_MAX / 4 ? INT64_MAX : pixels * 4;
+    return 0;
+}
+
+const char* GetLastBitmapError() { return tLastError.c_str(); }
+
+int32_t GetBitmapInfo(int32_t bitmapId, int32_t* colorTableSize, int32_t* bitmapDataSize, int32_t* maskSize)
+{
+    std::shared_ptr<const Bitmap> b = FindBitmap(bitmapId);
+    if (!b)
+        return kRtErrBadBitmap;
+    if (colorTableSize)
+        *colorTableSize = 0;
+    if (bitmapDataSize)
+        *bitmapDataSize = static_cast<int32_t>(b->image.sizeInBytes());
+    if (maskSize)
+        *maskSize = 0;
+    return 0;
+}
+
+int32_t GetBitmapData(int32_t bitmapId, int32_t* bytesPerRow, int32_t* pixelDepth, int32_t* width,
+                      int32_t* height, int32_t*, unsigned char* bits, unsigned char*)
+{
+    std::shared_ptr<const Bitmap> b = FindBitmap(bitmapId);
+    if (!b)
+        return kRtErrBadBitmap;
+    const QImage& image = b->image;
+    if (bytesPerRow)
+        *bytesPerRow = static_cast<int32_t>(image.bytesPerLine());
+    if (pixelDepth)
+        *pixelDepth = 32;
+    if (width)
+        *width = image.width();
+    if (height)
+        *height = image.height();
+    if (bits && !image.isNull())
+        memcpy(bits, image.constBits(), static_cast<size_t>(image.sizeInBytes()));
+    return 0;
+}
+
+int32_t DiscardBitmap(int32_t bitmapId)
+{
+    BitmapTable& t = Table();
+    std::lock_guard lock(t.mutex);
+    return t.bitmaps.erase(bitmapId) ? 0 : kRtErrBadBitmap;
+}

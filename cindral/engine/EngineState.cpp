@@ -1,0 +1,481 @@
+#include "EngineState.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QEventLoop>
+#include <QSpinBox>
+#include <QThread>
+#include <QTimer>
+
+#include <array>
+#include <deque>
+
+namespace rt {
+namespace {
+
+constexpr int kFrameMs = 16;  // repaints of worker changes: at most one per display frame
+const QEvent::Type kWakeEvent = static_cast<QEvent::Type>(QEvent::User + 0x31);
+
+thread_local bool tGuiThread = false;
+
+void OnWake();
+
+// Receives the wake-up events that other threads post. The event itself carries nothing and is not
+// read here: every piece of data crosses threads through the engine's own locks and atomics.
+class GuiWaker : public QObject {
+public:
+    GuiWaker()
+    {
+        flushTimer.setSingleShot(true);
+        flushTimer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&flushTimer, &QTimer::timeout, this, [] { FlushAll(); });
+    }
+    QTimer flushTimer;
+
+protected:
+    void customEvent(QEvent*) override { OnWake(); }
+};
+
+struct Engine {
+    std::atomic<bool> initialised{false};
+    std::atomic<GuiWaker*> waker{nullptr};
+
+    std::array<std::atomic<PanelRecord*>, kMaxPanels> table{};
+    std::vector<std::unique_ptr<PanelRecord>> records;  // GUI thread
+    std::vector<PanelRecord*> recordList;               // GUI thread
+    int32_t nextHandle = 1;                             // GUI thread
+
+    std::atomic<bool> repaintPending{false};
+    QElapsedTimer sinceFlush;  // GUI thread
+
+    std::mutex jobMutex;
+    std::deque<std::function<void(bool)>> jobs;  // guarded by jobMutex
+    bool shuttingDown = false;                   // guarded by jobMutex
+    std::atomic<bool> shutdownFlag{false};
+
+    std::atomic<bool> quitRequested{false};
+    std::atomic<int32_t> quitCode{0};
+    std::vector<QEventLoop*> loops;  // GUI thread: running RunUserInterface loops
+    int guiWaitDepth = 0;            // GUI thread
+    int callbackDepth = 0;           // GUI thread
+};
+
+Engine& E()
+{
+    static Engine* engine = new Engine;  // lives until the process ends: workers may still look
+    return *engine;                      // handles up while static destructors run
+}
+
+void RunJobs()
+{
+    Engine& e = E();
+    for (;;) {
+        std::function<void(bool)> job;
+        {
+            std::lock_guard lock(e.jobMutex);
+            if (e.jobs.empty())
+                return;
+            job = std::move(e.jobs.front());
+            e.jobs.pop_front();
+        }
+        job(false);
+    }
+}
+
+void OnWake()
+{
+    Engine& e = E();
+    RunJobs();
+    if (!e.repaintPending.load())
+        return;
+    GuiWaker* waker = e.waker.load();
+    const qint64 since = e.sinceFlush.isValid() ? e.sinceFlush.elapsed() : kFrameMs;
+    if (since >= kFrameMs)
+        FlushAll();
+    else if (waker && !waker->flushTimer.isActive())
+        waker->flushTimer.start(static_cast<int>(kFrameMs - since));
+}
+
+void ShowValue(ControlRecord& c, int32_t value)
+{
+    c.shownValue = value;
+    if (auto* box = qobject_cast<QSpinBox*>(c.widget.data()))
+        box->setValue(value);
+}
+
+void DiscardOnGui(PanelRecord& p)
+{
+    Engine& e = E();
+    for (auto& c : p.controls) {
+        if (c->canvas) {
+            CanvasState& s = *c->canvas;
+            {
+                std::lock_guard lock(s.mutex);
+                s.setPixels(QImage());
+            }
+            s.shown = QImage();
+        }
+        c->widget.clear();
+    }
+    if (QWidget* w = p.widget.data()) {
+        p.widget.clear();
+        w->hide();
+        if (e.callbackDepth > 0)
+            w->deleteLater();  // we may be inside one of its signal emissions
+        else
+            delete w;
+    }
+}
+
+}  // namespace
+
+bool Initialised() { return E().initialised.load(std::memory_order_relaxed); }
+bool OnGuiThread() { return tGuiThread; }
+bool ShuttingDown() { return E().shutdownFlag.load(); }
+
+PanelRecord* FindPanel(int32_t handle)
+{
+    if (handle <= 0 || handle >= kMaxPanels)
+        return nullptr;
+    PanelRecord* p = E().table[static_cast<size_t>(handle)].load(std::memory_order_acquire);
+    return p && p->alive.load(std::memory_order_relaxed) ? p : nullptr;
+}
+
+ControlRecord* FindControl(int32_t panel, int32_t control, ControlKind kind, int32_t& status)
+{
+    if (!Initialised()) {
+        status = kRtErrNotInitialised;
+        return nullptr;
+    }
+    PanelRecord* p = FindPanel(panel);
+    if (!p) {
+        status = kRtErrBadPanel;
+        return nullptr;
+    }
+    ControlRecord* c = p->control(control);
+    if (!c || c->kind != kind) {
+        status = kRtErrBadControl;
+        return nullptr;
+    }
+    status = 0;
+    return c;
+}
+
+int32_t PublishPanel(std::unique_ptr<PanelRecord> record)
+{
+    Engine& e = E();
+    if (e.nextHandle >= kMaxPanels)
+        return kRtErrTooManyPanels;
+    const int32_t handle = e.nextHandle++;
+    record->handle = handle;
+    PanelRecord* raw = record.get();
+    e.records.push_back(std::move(record));
+    e.recordList.push_back(raw);
+    e.table[static_cast<size_t>(handle)].store(raw, std::memory_order_release);
+    return handle;
+}
+
+const std::vector<PanelRecord*>& AllPanels() { return E().recordList; }
+
+void WakeGui()
+{
+    if (GuiWaker* waker = E().waker.load())
+        QCoreApplication::postEvent(waker, new QEvent(kWakeEvent));
+}
+
+void PostToGui(std::function<void(bool cancelled)> job)
+{
+    Engine& e = E();
+    {
+        std::lock_guard lock(e.jobMutex);
+        if (!e.shuttingDown) {
+            e.jobs.push_back(std::move(job));
+            job = nullptr;
+        }
+    }
+    if (job)
+        job(true);
+    else
+        WakeGui();
+}
+
+bool RunOnGui(const std::function<void()>& job)
+{
+    if (OnGuiThread()) {
+        job();
+        return true;
+    }
+    struct Handshake {
+        std::mutex mutex;
+        std::condition_variable cv;
+        bool done = false;
+        bool ran = false;
+    } hs;
+    PostToGui([&hs, &job](bool cancelled) {
+        if (!cancelled)
+            job();
+        std::lock_guard lock(hs.mutex);
+        hs.ran = !cancelled;
+        hs.done = true;
+        hs.cv.notify_all();
+    });
+    std::unique_lock lock(hs.mutex);
+    hs.cv.wait(lock, [&hs] { return hs.done; });
+    return hs.ran;
+}
+
+// The hand-over of worker changes is a Dekker pair: a worker stores its change, then reads
+// `repaintPending`; the flush clears `repaintPending`, then reads the changes (both sequentially
+// consistent, or under the canvas lock). So either the flush sees the change, or the worker sees the
+// flag cleared and asks for another flush: no change is ever left unshown.
+void RequestRepaint()
+{
+    Engine& e = E();
+    if (e.repaintPending.load())
+        return;
+    if (!e.repaintPending.exchange(true))
+        WakeGui();
+}
+
+void FlushCanvas(ControlRecord& c)
+{
+    CanvasState& s = *c.canvas;
+    QRect dirty;
+    {
+        std::lock_guard lock(s.mutex);
+        if (s.dirtyRight <= s.dirtyLeft)
+            return;
+        dirty = QRect(s.dirtyLeft, s.dirtyTop, s.dirtyRight - s.dirtyLeft, s.dirtyBottom - s.dirtyTop);
+        s.dirtyLeft = s.dirtyTop = s.dirtyRight = s.dirtyBottom = 0;
+        if (!s.base || s.shown.size() != QSize(s.width, s.height))
+            return;
+        const size_t rowBytes = static_cast<size_t>(dirty.width()) * 4;
+        for (int y = dirty.top(); y <= dirty.bottom(); ++y)
+            memcpy(s.shown.scanLine(y) + dirty.left() * 4, s.base + y * s.bytesPerLine + dirty.left() * 4,
+                   rowBytes);
+    }
+    if (QWidget* w = c.widget.data())
+        w->update(dirty);
+}
+
+void FlushAll()
+{
+    Engine& e = E();
+    e.repaintPending.store(false);
+    e.sinceFlush.start();
+    for (PanelRecord* p : e.recordList) {
+        if (!p->alive.load())
+            continue;
+        for (auto& c : p->controls) {
+            if (c->kind == ControlKind::Numeric) {
+                const int32_t v = c->value.load();
+                if (v != c->shownValue)
+                    ShowValue(*c, v);
+            } else if (c->kind == ControlKind::Canvas) {
+                FlushCanvas(*c);
+            }
+        }
+    }
+}
+
+bool DispatchControlEvent(PanelRecord& panel, ControlRecord& control, int32_t event, int32_t data1,
+                          int32_t data2)
+{
+    Engine& e = E();
+    if (!control.callback || e.quitRequested.load() || e.guiWaitDepth > 0 || !panel.alive.load())
+        return false;
+    ++e.callbackDepth;
+    control.callback(panel.handle, control.id, event, nullptr, data1, data2);
+    --e.callbackDepth;
+    return true;
+}
+
+bool DispatchPanelEvent(PanelRecord& panel, int32_t event, int32_t data1, int32_t data2)
+{
+    Engine& e = E();
+    if (!panel.callback || e.quitRequested.load() || e.guiWaitDepth > 0 || !panel.alive.load())
+        return false;
+    ++e.callbackDepth;
+    panel.callback(panel.handle, event, nullptr, data1, data2);
+    --e.callbackDepth;
+    return true;
+}
+
+GuiWaitScope::GuiWaitScope() { ++E().guiWaitDepth; }
+GuiWaitScope::~GuiWaitScope() { --E().guiWaitDepth; }
+
+}  // namespace rt
+
+using namespace rt;
+
+// ---- start-up, loop, panels --------------------------------------------------------------------
+
+int32_t InitCVIRTEEx(InstanceHandle, char**, void*)
+{
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (!app || QThread::currentThread() != app->thread())
+        return 0;
+    Engine& e = E();
+    if (e.initialised.load())
+        return tGuiThread ? 1 : 0;
+    tGuiThread = true;
+    QGuiApplication::setQuitOnLastWindowClosed(false);  // the engine's loop decides when to end
+    auto* waker = new GuiWaker;
+    waker->setParent(app);
+    e.waker.store(waker);
+    qAddPostRoutine(ShutdownRunTime);
+    e.initialised.store(true);
+    return 1;
+}
+
+int32_t RunUserInterface()
+{
+    Engine& e = E();
+    if (!Initialised())
+        return kRtErrNotInitialised;
+    if (!OnGuiThread())
+        return kRtErrWrongThread;
+    if (!e.quitRequested.load()) {
+        QEventLoop loop;
+        e.loops.push_back(&loop);
+        loop.exec();
+        e.loops.pop_back();
+    }
+    e.quitRequested.store(false);
+    return e.quitCode.load();
+}
+
+int32_t QuitUserInterface(int32_t returnCode)
+{
+    Engine& e = E();
+    if (!Initialised())
+        return kRtErrNotInitialised;
+    e.quitCode.store(returnCode);
+    e.quitRequested.store(true);
+    auto quit = [] {
+        Engine& en = E();
+        if (!en.loops.empty() && en.quitRequested.load())
+            en.loops.back()->exit(en.quitCode.load());
+    };
+    if (OnGuiThread())
+        quit();
+    else
+        PostToGui([quit](bool cancelled) { if (!cancelled) quit(); });
+    return 0;
+}
+
+int32_t DisplayPanel(int32_t panel)
+{
+    if (!Initialised())
+        return kRtErrNotInitialised;
+    if (!FindPanel(panel))
+        return kRtErrBadPanel;
+    auto show = [panel] {
+        PanelRecord* p = FindPanel(panel);
+        if (p && p->widget) {
+            p->widget->show();
+            p->widget->raise();
+        }
+    };
+    if (OnGuiThread())
+        show();
+    else
+        PostToGui([show](bool cancelled) { if (!cancelled) show(); });
+    return 0;
+}
+
+int32_t DiscardPanel(int32_t panel)
+{
+    if (!Initialised())
+        return kRtErrNotInitialised;
+    PanelRecord* p = FindPanel(panel);
+    if (!p || !p->alive.exchange(false))
+        return kRtErrBadPanel;
+    if (OnGuiThread())
+        DiscardOnGui(*p);
+    else
+        PostToGui([p](bool cancelled) { if (!cancelled) DiscardOnGui(*p); });
+    return 0;
+}
+
+int32_t GetProjectDir(char directory[kMaxPathLength])
+{
+    if (!directory)
+        return kRtErrBadArgument;
+    directory[0] = '\0';
+    if (!QCoreApplication::instance())
+        return kRtErrNotInitialised;
+    const QByteArray dir = QCoreApplication::applicationDirPath().toUtf8();
+    if (dir.size() + 1 > kMaxPathLength)
+        return kRtErrPathTooLong;
+    memcpy(directory, dir.constData(), static_cast<size_t>(dir.size()) + 1);
+    return 0;
+}
+
+void ShutdownRunTime()
+{
+    Engine& e = E();
+    if (!Initialised() || !OnGuiThread())
+        return;
+    {
+        std::lock_guard lock(e.jobMutex);
+        if (e.shuttingDown)
+            return;
+        e.shuttingDown = true;
+        e.shutdownFlag.store(true);
+    }
+    ShutdownPopups();
+    std::deque<std::function<void(bool)>> left;
+    {
+        std::lock_guard lock(e.jobMutex);
+        left.swap(e.jobs);
+    }
+    for (auto& job : left)
+        job(true);
+    ShutdownPool();
+    for (PanelRecord* p : e.recordList) {
+        if (p->alive.exchange(false) || p->widget)
+            DiscardOnGui(*p);
+    }
+    e.waker.store(nullptr);
+}
+
+// ---- records -----------------------------------------------------------------------------------
+
+Rect MakeRect(int32_t top, int32_t left, int32_t height, int32_t width) { return {top, left, height, width}; }
+Point MakePoint(int32_t x, int32_t y) { return {x, y}; }
+
+const char* GetRunTimeErrorString(int32_t status)
+{
+    switch (status) {
+    case kRtErrNotInitialised: return "The run-time engine is not initialised";
+    case kRtErrWrongThread: return "Must be called on the user-interface thread";
+    case kRtErrBadPanel: return "Invalid panel handle";
+    case kRtErrBadControl: return "Invalid control ID";
+    case kRtErrBadAttribute: return "Attribute not supported by this control";
+    case kRtErrBadArgument: return "Invalid argument";
+    case kRtErrFileNotFound: return "File not found";
+    case kRtErrNotRegularFile: return "Not a regular file";
+    case kRtErrFileRead: return "The file could not be read";
+    case kRtErrBadPanelFile: return "Invalid panel file";
+    case kRtErrResourceNotFound: return "No panel with that resource ID in the file";
+    case kRtErrUnknownCallback: return "Unknown callback name in the panel file";
+    case kRtErrTooManyPanels: return "Too many panels";
+    case kRtErrBadBitmap: return "Invalid bitmap ID";
+    case kRtErrUnsupportedFormat: return "Unsupported picture format";
+    case kRtErrDecode: return "The picture data cannot be decoded";
+    case kRtErrTooLarge: return "Too large";
+    case kRtErrPathTooLong: return "Path too long";
+    case kRtErrBadPool: return "Invalid thread pool";
+    case kRtErrBadFunctionId: return "Invalid thread function ID";
+    case kRtErrWouldDeadlock: return "A thread function cannot wait for itself";
+    case kRtErrOutOfMemory: return "Out of memory";
+    default: return status < 0 ? "Unknown error" : "";
+    }
+}
+
+// ---- test support that needs the engine's insides ----------------------------------------------
+
+bool TakeQuitRequest() { return E().quitRequested.exchange(false); }
+void ProcessPendingRepaints() { FlushAll(); }

@@ -1,0 +1,239 @@
+// Panel files: Qt Designer .ui XML read by QUiLoader. Only the widget classes listed below may
+// appear; callback names bind through the program's registered table and nothing else, so a panel
+// file can never reach code the program did not list.
+#include "CanvasControl.h"
+#include "EngineState.h"
+#include "PictureDecode.h"
+
+#include <QAbstractButton>
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFileInfo>
+#include <QSpinBox>
+#include <QUiLoader>
+
+#include <climits>
+#include <set>
+#include <string>
+
+namespace rt {
+namespace {
+
+constexpr qint64 kMaxPanelFileBytes = qint64(4) << 20;
+
+struct Registry {
+    std::mutex mutex;
+    std::vector<std::pair<std::string, CallbackEntry>> entries;  // names owned here
+};
+
+Registry& Callbacks()
+{
+    static Registry* registry = new Registry;
+    return *registry;
+}
+
+bool Lookup(const QString& name, CallbackEntry& out)
+{
+    const std::string key = name.toStdString();
+    Registry& r = Callbacks();
+    std::lock_guard lock(r.mutex);
+    for (const auto& [n, entry] : r.entries) {
+        if (n == key) {
+            out = entry;
+            return true;
+        }
+    }
+    return false;
+}
+
+class Loader : public QUiLoader {
+public:
+    QStringList refused;
+
+    QWidget* createWidget(const QString& className, QWidget* parent, const QString& name) override
+    {
+        QWidget* w = nullptr;
+        if (className == QLatin1String("CanvasControl"))
+            w = new CanvasControl(parent);
+        else if (allowed().contains(className))
+            return QUiLoader::createWidget(className, parent, name);
+        else
+            refused << className;
+        if (w)
+            w->setObjectName(name);
+        return w;
+    }
+
+private:
+    static const QStringList& allowed()
+    {
+        static const QStringList classes = {"QWidget", "QFrame", "QGroupBox", "QLabel", "Line",
+                                            "QPushButton", "QSpinBox"};
+        return classes;
+    }
+};
+
+// The close box sends the close event to the panel callback and leaves the panel open.
+class CloseFilter : public QObject {
+public:
+    CloseFilter(PanelRecord* panel, QObject* parent) : QObject(parent), panel_(panel) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Close || watched != parent())
+            return false;
+        event->ignore();
+        DispatchPanelEvent(*panel_, kEventClose, 0, 0);
+        return true;
+    }
+
+private:
+    PanelRecord* panel_;
+};
+
+bool IntProperty(const QObject* o, const char* name, int& value)
+{
+    const QVariant v = o->property(name);
+    if (!v.isValid())
+        return false;
+    bool ok = false;
+    value = v.toInt(&ok);
+    return ok;
+}
+
+int32_t Load(int32_t parentPanel, const char* fileName, int32_t resourceId)
+{
+    if (parentPanel != 0 || !fileName || !*fileName)
+        return kRtErrBadArgument;
+    QString path = QString::fromUtf8(fileName);
+    if (!path.contains(u'/'))
+        path = QCoreApplication::applicationDirPath() + u'/' + path;
+    QByteArray bytes;
+    std::string error;
+    if (const int32_t status = ReadRegularFile(path.toUtf8(), kMaxPanelFileBytes, false, bytes, error); status != 0)
+        return status == kRtErrTooLarge ? kRtErrBadPanelFile : status;
+
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    Loader loader;
+    loader.clearPluginPaths();
+    std::unique_ptr<QWidget> top(loader.load(&buffer, nullptr));
+    if (!top || !loader.refused.isEmpty())
+        return kRtErrBadPanelFile;
+    int panelId = 0;
+    if (!IntProperty(top.get(), "panelId", panelId))
+        return kRtErrBadPanelFile;
+    if (panelId != resourceId)
+        return kRtErrResourceNotFound;
+
+    auto record = std::make_unique<PanelRecord>();
+    PanelRecord* panel = record.get();
+    if (const QVariant cb = top->property("callback"); cb.isValid() && !cb.toString().isEmpty()) {
+        CallbackEntry entry{};
+        if (!Lookup(cb.toString(), entry) || !entry.panel)
+            return kRtErrUnknownCallback;
+        panel->callback = entry.panel;
+    }
+
+    std::set<int> ids;
+    for (QWidget* w : top->findChildren<QWidget*>()) {
+        int id = 0;
+        if (!w->property("ctrlId").isValid())
+            continue;
+        if (!IntProperty(w, "ctrlId", id) || id < 1 || id > kMaxControlId || !ids.insert(id).second)
+            return kRtErrBadPanelFile;
+        auto control = std::make_unique<ControlRecord>();
+        control->id = id;
+        control->widget = w;
+        if (const QVariant cb = w->property("callback"); cb.isValid() && !cb.toString().isEmpty()) {
+            CallbackEntry entry{};
+            if (!Lookup(cb.toString(), entry) || !entry.control)
+                return kRtErrUnknownCallback;
+            control->callback = entry.control;
+        }
+        ControlRecord* c = control.get();
+        if (auto* canvas = qobject_cast<CanvasControl*>(w)) {
+            const QSize size = canvas->size();
+            if (size.isEmpty())
+                return kRtErrBadPanelFile;
+            c->kind = ControlKind::Canvas;
+            c->canvas = std::make_unique<CanvasState>();
+            QImage pixels(size, QImage::Format_RGB32);
+            if (pixels.isNull())
+                return kRtErrOutOfMemory;
+            pixels.fill(kCanvasBackground);
+            c->canvas->shown = pixels.copy();
+            c->canvas->setPixels(std::move(pixels));
+            canvas->setFixedSize(size);
+            canvas->attach(c->canvas.get(), [panel, c](int x, int y) {
+                DispatchControlEvent(*panel, *c, kEventPointerMove, y, x);
+            });
+        } else if (auto* box = qobject_cast<QSpinBox*>(w)) {
+            c->kind = ControlKind::Numeric;
+            const int shown = box->value();
+            box->setRange(INT_MIN, INT_MAX);
+            box->setValue(shown);
+            box->setReadOnly(true);
+            box->setButtonSymbols(QAbstractSpinBox::NoButtons);
+            box->setFocusPolicy(Qt::NoFocus);
+            c->value.store(shown);
+            c->shownValue = shown;
+        } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+            c->kind = ControlKind::Button;
+            QObject::connect(button, &QAbstractButton::clicked, button,
+                             [panel, c] { DispatchControlEvent(*panel, *c, kEventCommit, 0, 0); });
+        } else {
+            return kRtErrBadPanelFile;  // an ID on something that is not a control
+        }
+        panel->controls.push_back(std::move(control));
+    }
+    panel->byId.assign(ids.empty() ? 1 : size_t(*ids.rbegin()) + 1, nullptr);
+    for (auto& c : panel->controls)
+        panel->byId[size_t(c->id)] = c.get();
+
+    top->installEventFilter(new CloseFilter(panel, top.get()));
+    panel->widget = top.get();
+    const int32_t handle = PublishPanel(std::move(record));
+    if (handle < 0)
+        return handle;
+    top.release();  // owned by the panel record from here on
+    return handle;
+}
+
+}  // namespace
+}  // namespace rt
+
+using namespace rt;
+
+int32_t RegisterCallbacks(const CallbackEntry* entries, size_t count)
+{
+    if (count > 0 && !entries)
+        return kRtErrBadArgument;
+    std::vector<std::pair<std::string, CallbackEntry>> table;
+    for (size_t i = 0; i < count; ++i) {
+        const CallbackEntry& e = entries[i];
+        if (!e.name || !*e.name || !e.control == !e.panel)
+            return kRtErrBadArgument;
+        for (const auto& [n, _] : table)
+            if (n == e.name)
+                return kRtErrBadArgument;
+        table.emplace_back(e.name, e);
+    }
+    for (auto& [n, e] : table)
+        e.name = n.c_str();  // the copy may outlive the caller's strings
+    Registry& r = Callbacks();
+    std::lock_guard lock(r.mutex);
+    r.entries = std::move(table);
+    return 0;
+}
+
+int32_t LoadPanel(int32_t parentPanel, const char* fileName, int32_t resourceId)
+{
+    if (!Initialised())
+        return kRtErrNotInitialised;
+    int32_t result = kRtErrNotInitialised;
+    RunOnGui([&] { result = Load(parentPanel, fileName, resourceId); });
+    return result;
+}

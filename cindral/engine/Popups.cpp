@@ -1,0 +1,227 @@
+// Message boxes and the file dialog. A worker's MessagePopup is queued to the GUI thread as a
+// request that the worker waits on; the request is answered when its box is dismissed, or at once
+// by DismissWorkerPopups, by a GUI-thread wait with kWaitDismissPopups, or by shut-down.
+#include "EngineState.h"
+#include "RunTimeTest.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+#include <algorithm>
+
+namespace rt {
+namespace {
+
+struct WorkerPopup {
+    QString title;
+    QString message;
+    bool answered = false;        // guarded by Popups::mutex
+    QPointer<QMessageBox> box;    // GUI thread
+};
+
+struct Popups {
+    std::mutex mutex;
+    std::condition_variable answered;
+    std::vector<std::shared_ptr<WorkerPopup>> pending;  // guarded by mutex
+    bool shutDown = false;                              // guarded by mutex
+    int dismissWhileWaiting = 0;                        // GUI thread
+    MessagePopupHook messageHook;                       // GUI thread
+    FileDialogHook fileHook;                            // GUI thread
+};
+
+Popups& S()
+{
+    static Popups* popups = new Popups;
+    return *popups;
+}
+
+// Caller holds S().mutex.
+void AnswerLocked(const std::shared_ptr<WorkerPopup>& popup)
+{
+    Popups& s = S();
+    if (popup->answered)
+        return;
+    popup->answered = true;
+    s.pending.erase(std::remove(s.pending.begin(), s.pending.end(), popup), s.pending.end());
+    s.answered.notify_all();
+}
+
+void ShowBox(const QString& title, const QString& message, QPointer<QMessageBox>* track)
+{
+    Popups& s = S();
+    if (s.messageHook) {
+        MessagePopupHook hook = s.messageHook;  // the hook may replace itself
+        hook(title, message);
+        return;
+    }
+    QMessageBox box(QMessageBox::NoIcon, title, message, QMessageBox::Ok);
+    box.setWindowModality(Qt::ApplicationModal);
+    if (track)
+        *track = &box;
+    box.exec();
+}
+
+void ShowWorkerPopup(const std::shared_ptr<WorkerPopup>& popup)
+{
+    Popups& s = S();
+    QString title, message;
+    {
+        std::lock_guard lock(s.mutex);
+        if (popup->answered)
+            return;
+        if (s.dismissWhileWaiting > 0 || s.shutDown) {
+            AnswerLocked(popup);
+            return;
+        }
+        title = popup->title;
+        message = popup->message;
+    }
+    ShowBox(title, message, &popup->box);
+    std::lock_guard lock(s.mutex);
+    AnswerLocked(popup);
+}
+
+// "*.bmp;*.jpg" -> "*.bmp *.jpg"
+QString Patterns(const char* list)
+{
+    QStringList parts = QString::fromUtf8(list ? list : "").split(u';', Qt::SkipEmptyParts);
+    for (QString& part : parts)
+        part = part.trimmed();
+    parts.removeAll(QString());
+    return parts.join(u' ');
+}
+
+int32_t RunFileDialog(const char* defaultDirectory, const char* defaultFileSpec, const char* fileTypeList,
+                      const char* title, char* pathName)
+{
+    QFileDialog dialog(nullptr, QString::fromUtf8(title ? title : ""),
+                       QString::fromUtf8(defaultDirectory ? defaultDirectory : ""));
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    // The names of picture files differ in case from one camera to another: match them all.
+    dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
+    QStringList filters;
+    const QString types = Patterns(fileTypeList), spec = Patterns(defaultFileSpec);
+    if (!spec.isEmpty() && spec != types)
+        filters << spec;
+    if (!types.isEmpty())
+        filters << types;
+    if (!filters.isEmpty())
+        dialog.setNameFilters(filters);
+
+    std::optional<QString> chosen;
+    Popups& s = S();
+    if (s.fileHook) {
+        FileDialogHook hook = s.fileHook;
+        chosen = hook(dialog);
+    } else if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+        chosen = dialog.selectedFiles().constFirst();
+    }
+    if (!chosen || chosen->isEmpty())
+        return kFileSelectCancelled;
+    const QByteArray path = QFileInfo(*chosen).absoluteFilePath().toUtf8();
+    if (path.size() + 1 > kMaxPathLength)
+        return kRtErrPathTooLong;
+    memcpy(pathName, path.constData(), static_cast<size_t>(path.size()) + 1);
+    return kFileSelected;
+}
+
+}  // namespace
+
+void ShutdownPopups()
+{
+    Popups& s = S();
+    std::vector<QPointer<QMessageBox>> boxes;
+    {
+        std::lock_guard lock(s.mutex);
+        s.shutDown = true;
+        for (const auto& popup : std::vector(s.pending)) {
+            boxes.push_back(popup->box);
+            AnswerLocked(popup);
+        }
+    }
+    for (auto& box : boxes)
+        if (box)
+            box->done(QMessageBox::Ok);
+}
+
+void SetDismissWhileWaiting(bool on) { S().dismissWhileWaiting += on ? 1 : -1; }
+
+}  // namespace rt
+
+using namespace rt;
+
+int32_t MessagePopup(const char* title, const char* message)
+{
+    if (!Initialised())
+        return kRtErrNotInitialised;
+    const QString t = QString::fromUtf8(title ? title : ""), m = QString::fromUtf8(message ? message : "");
+    if (OnGuiThread()) {
+        if (!ShuttingDown())
+            ShowBox(t, m, nullptr);
+        return 0;
+    }
+    Popups& s = S();
+    auto popup = std::make_shared<WorkerPopup>();
+    popup->title = t;
+    popup->message = m;
+    {
+        std::lock_guard lock(s.mutex);
+        if (s.shutDown)
+            return 0;
+        s.pending.push_back(popup);
+    }
+    PostToGui([popup](bool cancelled) {
+        if (cancelled) {
+            std::lock_guard lock(S().mutex);
+            AnswerLocked(popup);
+        } else {
+            ShowWorkerPopup(popup);
+        }
+    });
+    std::unique_lock lock(s.mutex);
+    s.answered.wait(lock, [&popup] { return popup->answered; });
+    return 0;
+}
+
+int32_t DismissWorkerPopups()
+{
+    Popups& s = S();
+    std::vector<std::shared_ptr<WorkerPopup>> popups;
+    {
+        // Answered at once, so each worker goes on even while its box is still unwinding.
+        std::lock_guard lock(s.mutex);
+        popups = s.pending;
+        for (const auto& popup : popups)
+            AnswerLocked(popup);
+    }
+    // The boxes belong to the GUI thread: close them there.
+    auto close = [popups] {
+        for (const auto& popup : popups)
+            if (QMessageBox* box = popup->box.data())
+                box->done(QMessageBox::Ok);
+    };
+    if (OnGuiThread())
+        close();
+    else if (!popups.empty())
+        PostToGui([close](bool cancelled) { if (!cancelled) close(); });
+    return static_cast<int32_t>(popups.size());
+}
+
+int32_t FileSelectPopup(const char* defaultDirectory, const char* defaultFileSpec, const char* fileTypeList,
+                        const char* title, int32_t, int32_t, int32_t, int32_t, int32_t,
+                        char pathName[kMaxPathLength])
+{
+    if (!pathName)
+        return kRtErrBadArgument;
+    pathName[0] = '\0';
+    if (!Initialised())
+        return kRtErrNotInitialised;
+    int32_t result = kFileSelectCancelled;
+    RunOnGui([&] { result = RunFileDialog(defaultDirectory, defaultFileSpec, fileTypeList, title, pathName); });
+    return result;
+}
+
+void SetMessagePopupHook(MessagePopupHook hook) { S().messageHook = std::move(hook); }
+void SetFileDialogHook(FileDialogHook hook) { S().fileHook = std::move(hook); }
