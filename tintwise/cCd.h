@@ -76,16 +76,16 @@ public:
     // The same parameters by name, with the same defaults, for designated initialisers. The
     // in-out members receive their results.
     struct OpenMultFileArgs {
-        QString FileTitle;
+        QString FileTitle{};
         bool FileMustExist = true;
         bool MultiSelect = false;
         bool ReadOnly = false;
         bool HideReadOnly = false;
         QString Filter = kDefaultFilter;
         int32_t FilterIndex = 1;
-        std::optional<QString> InitDir;
-        std::optional<QString> DlgTitle;
-        std::optional<QString> DefaultExt;
+        std::optional<QString> InitDir{};
+        std::optional<QString> DlgTitle{};
+        std::optional<QString> DefaultExt{};
         qintptr Owner = -1;
         int32_t flags = 0;
     };
