@@ -375,7 +375,6 @@ int32_t DisplayPanel(int32_t panel)
         PanelRecord* p = FindPanel(panel);
         if (p && p->widget) {
             p->widget->show();
-            p->widget->raise();
         }
     };
     if (OnGuiThread())

@@ -1,0 +1,309 @@
+// Panel files, callback binding, event dispatch, the event loop, readouts and canvas drawing on the
+// GUI thread.
+#include "Fixtures.h"
+#include "RunTime.h"
+#include "RunTimeTest.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <sys/stat.h>
+
+using namespace panelfiles;
+
+namespace {
+
+struct Event {
+    int panel, control, event, data1, data2;
+    bool operator==(const Event&) const = default;
+};
+std::vector<Event> gEvents;
+int gQuitClicks = 0;
+
+int onButton(int panel, int control, int event, void*, int d1, int d2)
+{
+    gEvents.push_back({panel, control, event, d1, d2});
+    return 0;
+}
+int onCanvas(int panel, int control, int event, void*, int d1, int d2)
+{
+    gEvents.push_back({panel, control, event, d1, d2});
+    return 0;
+}
+int onPanel(int panel, int event, void*, int d1, int d2)
+{
+    gEvents.push_back({panel, -1, event, d1, d2});
+    return 0;
+}
+int onQuitButton(int, int, int event, void*, int, int)
+{
+    if (event == kEventCommit) {
+        ++gQuitClicks;
+        QuitUserInterface(7);
+    }
+    return 0;
+}
+
+const CallbackEntry kCallbacks[] = {RT_CALLBACK(onButton), RT_CALLBACK(onCanvas), RT_CALLBACK(onPanel),
+                                    RT_CALLBACK(onQuitButton)};
+
+char* toString(const Event& e)
+{
+    return QTest::toString(QString::asprintf("{panel %d, control %d, event %d, %d, %d}", e.panel, e.control,
+                                             e.event, e.data1, e.data2));
+}
+
+}  // namespace
+
+class tst_Panels : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir_;
+    int32_t panel_ = 0;
+
+    QString path(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
+
+    int32_t load(const QByteArray& xml, int32_t resourceId = 1)
+    {
+        static int n = 0;
+        const QString file = dir_.filePath(QStringLiteral("p%1.uir").arg(++n));
+        if (!Write(file, xml))
+            return INT32_MIN;
+        return LoadPanel(0, file.toUtf8().constData(), resourceId);
+    }
+
+    // A shown panel: canvas 2 (6 x 5), button 3, readout 6, quit button 9.
+    int32_t standardPanel()
+    {
+        const int32_t h = load(Panel(1, "onPanel",
+                                     Control("CanvasControl", 2, "onCanvas", 0, 0, 6, 5)
+                                         + Control("QPushButton", 3, "onButton", 10, 0, 60, 24)
+                                         + Control("QSpinBox", 6, "", 10, 30, 80, 24)
+                                         + Control("QPushButton", 9, "onQuitButton", 100, 0, 60, 24)));
+        if (h > 0) {
+            DisplayPanel(h);
+            if (!QTest::qWaitForWindowExposed(PanelWidget(h)))
+                return INT32_MIN;
+        }
+        return h;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(dir_.isValid());
+        QVERIFY(InitCVIRTEEx(qApp, nullptr, nullptr) != 0);
+        QCOMPARE(RegisterCallbacks(kCallbacks, std::size(kCallbacks)), 0);
+    }
+
+    void init()
+    {
+        gEvents.clear();
+        gQuitClicks = 0;
+        TakeQuitRequest();
+        panel_ = standardPanel();
+        QVERIFY(panel_ > 0);
+    }
+
+    void cleanup()
+    {
+        DiscardPanel(panel_);
+        TakeQuitRequest();
+    }
+
+    void registerRejectsBadTables()
+    {
+        const CallbackEntry duplicate[] = {RT_CALLBACK(onButton), RT_CALLBACK(onButton)};
+        QCOMPARE(RegisterCallbacks(duplicate, 2), kRtErrBadArgument);
+        const CallbackEntry unnamed[] = {{"", onButton, nullptr}};
+        QCOMPARE(RegisterCallbacks(unnamed, 1), kRtErrBadArgument);
+        // The table in force stays: the standard panel still loads with its callbacks.
+        const int32_t h = standardPanel();
+        QVERIFY(h > 0);
+        DiscardPanel(h);
+    }
+
+    void loadFailure_data()
+    {
+        QTest::addColumn<QByteArray>("xml");
+        QTest::addColumn<int>("resourceId");
+        QTest::addColumn<int>("expected");
+        const QByteArray button = Control("QPushButton", 3, "onButton");
+        QTest::newRow("unknown control callback") << Panel(1, "", Control("QPushButton", 3, "system")) << 1 << kRtErrUnknownCallback;
+        QTest::newRow("unknown panel callback") << Panel(1, "onClose", button) << 1 << kRtErrUnknownCallback;
+        QTest::newRow("panel callback on a button") << Panel(1, "", Control("QPushButton", 3, "onPanel")) << 1 << kRtErrUnknownCallback;
+        QTest::newRow("control callback on the panel") << Panel(1, "onButton", button) << 1 << kRtErrUnknownCallback;
+        QTest::newRow("other resource ID") << Panel(1, "onPanel", button) << 2 << kRtErrResourceNotFound;
+        QTest::newRow("no panel ID") << QByteArray("<ui version=\"4.0\"><widget class=\"QWidget\" name=\"P\"/></ui>") << 1 << kRtErrBadPanelFile;
+        QTest::newRow("not XML") << QByteArray("BM this is no panel") << 1 << kRtErrBadPanelFile;
+        QTest::newRow("empty file") << QByteArray() << 1 << kRtErrBadPanelFile;
+        QTest::newRow("class not allowed") << Panel(1, "", Control("QLineEdit", 4, "")) << 1 << kRtErrBadPanelFile;
+        QTest::newRow("duplicate control ID") << Panel(1, "", button + Control("QSpinBox", 3, "")) << 1 << kRtErrBadPanelFile;
+        QTest::newRow("control ID 0") << Panel(1, "", Control("QSpinBox", 0, "")) << 1 << kRtErrBadPanelFile;
+        QTest::newRow("ID on a label") << Panel(1, "", Control("QLabel", 5, "")) << 1 << kRtErrBadPanelFile;
+        QTest::newRow("canvas without a size") << Panel(1, "", Control("CanvasControl", 2, "", 0, 0, 0, 0)) << 1 << kRtErrBadPanelFile;
+    }
+
+    // A refused file leaves no window behind and the panel in use untouched.
+    void loadFailure()
+    {
+        QFETCH(QByteArray, xml);
+        QFETCH(int, resourceId);
+        QFETCH(int, expected);
+        const auto before = QApplication::topLevelWidgets().size();
+        QCOMPARE(load(xml, resourceId), expected);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(QApplication::topLevelWidgets().size(), before);
+        QCOMPARE(SetCtrlVal(panel_, 6, 42), 0);
+        QCOMPARE(ShownValue(panel_, 6), std::optional<int32_t>(42));
+    }
+
+    void loadRefusesWhatIsNotAFile()
+    {
+        QCOMPARE(LoadPanel(0, path("missing.uir").toUtf8().constData(), 1), kRtErrFileNotFound);
+        QCOMPARE(LoadPanel(0, dir_.path().toUtf8().constData(), 1), kRtErrNotRegularFile);
+        const QByteArray fifo = path("fifo.uir").toUtf8();
+        QCOMPARE(mkfifo(fifo.constData(), 0600), 0);
+        QCOMPARE(LoadPanel(0, fifo.constData(), 1), kRtErrNotRegularFile);  // returns, does not wait for a writer
+        QCOMPARE(LoadPanel(1, path("missing.uir").toUtf8().constData(), 1), kRtErrBadArgument);
+    }
+
+    void bareNameIsLookedUpNextToTheExecutable()
+    {
+        const QString name = QStringLiteral("tst_engine_panels_%1.uir").arg(QCoreApplication::applicationPid());
+        const QString file = QCoreApplication::applicationDirPath() + u'/' + name;
+        QVERIFY(Write(file, Panel(1, "", Control("QSpinBox", 6, ""))));
+        const QString cwd = QDir::currentPath();
+        QDir::setCurrent(dir_.path());
+        const int32_t h = LoadPanel(0, name.toUtf8().constData(), 1);
+        QDir::setCurrent(cwd);
+        QFile::remove(file);
+        QVERIFY(h > 0);
+        DiscardPanel(h);
+
+        char projectDir[kMaxPathLength];
+        QCOMPARE(GetProjectDir(projectDir), 0);
+        QCOMPARE(QString::fromUtf8(projectDir), QCoreApplication::applicationDirPath());
+    }
+
+    void eventsReachTheirCallbacks()
+    {
+        QTest::mouseClick(ControlWidget(panel_, 3), Qt::LeftButton);
+        QVERIFY(!PanelWidget(panel_)->close());  // the close box does not close the panel
+        QMouseEvent move(QEvent::MouseMove, QPointF(5, 3), QPointF(5, 3), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(ControlWidget(panel_, 2), &move);
+
+        const std::vector<Event> expected = {
+            {panel_, 3, kEventCommit, 0, 0},
+            {panel_, -1, kEventClose, 0, 0},
+            {panel_, 2, kEventPointerMove, 3, 5},  // data 1 = y, data 2 = x
+        };
+        QCOMPARE(gEvents, expected);
+        QVERIFY(PanelWidget(panel_)->isVisible());
+    }
+
+    void runUntilQuitThenNoMoreCallbacks()
+    {
+        QPushButton* quit = qobject_cast<QPushButton*>(ControlWidget(panel_, 9));
+        QVERIFY(quit);
+        QTimer::singleShot(0, quit, [quit, this] {
+            QTest::mouseClick(quit, Qt::LeftButton);
+            QTest::mouseClick(quit, Qt::LeftButton);           // after the quit: not dispatched
+            QTest::mouseClick(ControlWidget(panel_, 3), Qt::LeftButton);
+            QVERIFY(!PanelWidget(panel_)->close());
+        });
+        QCOMPARE(RunUserInterface(), 7);
+        QCOMPARE(gQuitClicks, 1);
+        QVERIFY(gEvents.empty());
+        // Once the loop has ended, callbacks run again.
+        QVERIFY(SendControlEvent(panel_, 3, kEventCommit, 0, 0));
+        QCOMPARE(gEvents.size(), size_t(1));
+    }
+
+    void quitBeforeTheLoopEndsItAtOnce()
+    {
+        QCOMPARE(QuitUserInterface(3), 0);
+        QVERIFY(!SendControlEvent(panel_, 3, kEventCommit, 0, 0));
+        QCOMPARE(RunUserInterface(), 3);
+        QVERIFY(!TakeQuitRequest());
+    }
+
+    void readoutShowsTheLastValue()
+    {
+        QCOMPARE(SetCtrlVal(panel_, 6, -2147483647 - 1), 0);
+        QCOMPARE(ShownValue(panel_, 6), std::optional<int32_t>(INT32_MIN));
+        QCOMPARE(SetCtrlVal(panel_, 6, 1920), 0);
+        QCOMPARE(ShownValue(panel_, 6), std::optional<int32_t>(1920));
+        QCOMPARE(SetCtrlVal(panel_, 2, 1), kRtErrBadControl);    // a canvas is no readout
+        QCOMPARE(SetCtrlVal(panel_, 77, 1), kRtErrBadControl);
+        QCOMPARE(SetCtrlVal(panel_ + 1000, 6, 1), kRtErrBadPanel);
+    }
+
+    void canvasDrawing()
+    {
+        // 3 x 2, 24 bits, bottom row first; blue 0x20.. on the top row, 0x30.. on the bottom one.
+        const QByteArray rows = QByteArray::fromHex("300000310000320000000000" "200000210000220000000000");
+        QVERIFY(Write(path("3x2.bmp"), bmpfiles::Bmp(3, 2, 24, 0, {}, rows)));
+        int32_t bitmap = 0;
+        QCOMPARE(GetBitmapFromFile(path("3x2.bmp").toUtf8().constData(), &bitmap), 0);
+
+        auto pixel = [this](int x, int y) {
+            int32_t c = -1;
+            return CanvasGetPixel(panel_, 2, MakePoint(x, y), &c) == 0 ? c : -1;
+        };
+        // Whole bitmap at the top-left, unscaled.
+        QCOMPARE(CanvasDrawBitmap(panel_, 2, bitmap, MakeRect(0, 0, -1, -1), MakeRect(0, 0, -2, -2)), 0);
+        QCOMPARE(pixel(0, 0), 0x20);
+        QCOMPARE(pixel(2, 1), 0x32);
+        QCOMPARE(pixel(3, 0), 0xFFFFFF);
+        // Near the corner: clipped to the canvas.
+        QCOMPARE(CanvasDrawBitmap(panel_, 2, bitmap, MakeRect(0, 0, -1, -1), MakeRect(4, 4, -2, -2)), 0);
+        QCOMPARE(pixel(4, 4), 0x20);
+        QCOMPARE(pixel(5, 4), 0x21);
+        // Clear from (1, 1) to the edges.
+        QCOMPARE(CanvasClear(panel_, 2, MakeRect(1, 1, -1, -1)), 0);
+        QCOMPARE(pixel(0, 1), 0x30);
+        QCOMPARE(pixel(1, 0), 0x21);
+        QCOMPARE(pixel(1, 1), 0xFFFFFF);
+        QCOMPARE(pixel(5, 4), 0xFFFFFF);
+        // Points take the pen colour; outside the canvas nothing is drawn or read.
+        QCOMPARE(SetCtrlAttribute(panel_, 2, kAttrPenColor, 0xFF0000), 0);
+        QCOMPARE(CanvasDrawPoint(panel_, 2, MakePoint(5, 4)), 0);
+        QCOMPARE(pixel(5, 4), 0xFF0000);
+        QCOMPARE(CanvasDrawPoint(panel_, 2, MakePoint(6, 0)), kRtErrBadArgument);
+        QCOMPARE(CanvasDrawPoint(panel_, 2, MakePoint(-1, 0)), kRtErrBadArgument);
+        int32_t untouched = 12345;
+        QCOMPARE(CanvasGetPixel(panel_, 2, MakePoint(0, 5), &untouched), kRtErrBadArgument);
+        QCOMPARE(untouched, 12345);
+        QCOMPARE(SetCtrlAttribute(panel_, 2, 999, 0), kRtErrBadAttribute);
+        QCOMPARE(SetCtrlAttribute(panel_, 6, kAttrPenColor, 0), kRtErrBadAttribute);
+        QCOMPARE(CanvasDrawBitmap(panel_, 2, bitmap + 1000, MakeRect(0, 0, -1, -1), MakeRect(0, 0, -2, -2)), kRtErrBadBitmap);
+
+        // What the widget paints is what the canvas holds.
+        const QImage pixels = CanvasPixels(panel_, 2);
+        QCOMPARE(pixels.size(), QSize(6, 5));
+        const QImage shown = ControlWidget(panel_, 2)->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shown, pixels);
+        QCOMPARE(DiscardBitmap(bitmap), 0);
+        QCOMPARE(DiscardBitmap(bitmap), kRtErrBadBitmap);
+    }
+
+    void discardedPanelIsGone()
+    {
+        const int32_t h = standardPanel();
+        QVERIFY(h > 0);
+        QPointer<QWidget> widget = PanelWidget(h);
+        QCOMPARE(DiscardPanel(h), 0);
+        QVERIFY(widget.isNull());
+        QCOMPARE(DiscardPanel(h), kRtErrBadPanel);
+        QCOMPARE(SetCtrlVal(h, 6, 1), kRtErrBadPanel);
+        QCOMPARE(CanvasDrawPoint(h, 2, MakePoint(0, 0)), kRtErrBadPanel);
+        QCOMPARE(PanelWidget(h), nullptr);
+    }
+};
+
+QTEST_MAIN(tst_Panels)
+#include "tst_panels.moc"
