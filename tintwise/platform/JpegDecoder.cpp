@@ -359,7 +359,7 @@ LoadedPicture DecodeJpeg(int fd)
                 "so it was refused: decoding it could take very long.").arg(kMaxJpegScans);
         } else if (err.pub.msg_code == JERR_FILE_READ && err.readErrno != 0) {
             result.error = QStringLiteral("The file cannot be read: %1.")
-                               .arg(QString::fromLocal8Bit(std::strerror(err.readErrno)));
+                               .arg(SystemErrorText(err.readErrno));
         } else if (err.pub.msg_code == JERR_NO_BACKING_STORE || err.pub.msg_code == JERR_OUT_OF_MEMORY) {
             result.error = QStringLiteral(
                 "There is not enough memory to decode the picture (%1 x %2 pixels).")

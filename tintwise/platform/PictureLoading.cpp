@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -22,11 +23,6 @@ namespace {
 constexpr QRgb kMissingRowColour = 0xff808080;
 // Qt's readers may work in a wider format (16-bit PNG) before conversion to 32-bit pixels.
 constexpr int kQtAllocationLimitMiB = int(2 * kMaxPictureBytes / (1024 * 1024));
-
-QString errnoText(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
 
 // Why a file that is no regular file is not opened.
 QString notRegularFile(mode_t mode)
@@ -161,12 +157,22 @@ QString PictureSizeProblem(qint64 width, qint64 height)
     const qint64 pixels = width * height;   // both are below 2^31, so this cannot overflow
     if (width <= kMaxPictureSide && height <= kMaxPictureSide && pixels <= kMaxPicturePixels)
         return QString();
+    const qint64 bytes = pixels <= std::numeric_limits<qint64>::max() / 4
+        ? pixels * 4 : std::numeric_limits<qint64>::max();
     return QStringLiteral(
         "The picture is too large to open: %1 x %2 pixels (%3 megapixels) would need %4 of memory. "
         "At most %5 megapixels (1 GiB) and %6 pixels a side can be opened.")
         .arg(width).arg(height).arg(pixels / 1000000)
-        .arg(QLocale::c().formattedDataSize(pixels * 4, 1, QLocale::DataSizeIecFormat))
+        .arg(QLocale::c().formattedDataSize(bytes, 1, QLocale::DataSizeIecFormat))
         .arg(kMaxPicturePixels / 1000000).arg(kMaxPictureSide);
+}
+
+QString SystemErrorText(int error)
+{
+    // strerror() may share one buffer between threads; the GNU strerror_r returns either the
+    // buffer it was given or a static text.
+    char buffer[256] = {};
+    return QString::fromLocal8Bit(strerror_r(error, buffer, sizeof buffer));
 }
 
 QString NotEnoughMemoryMessage(qint64 width, qint64 height)
@@ -192,7 +198,7 @@ LoadedPicture LoadPicture(const QString& path)
         const int error = errno;
         result.error = error == ENOENT || error == ENOTDIR
             ? QStringLiteral("The file does not exist.")
-            : QStringLiteral("The file cannot be examined: %1.").arg(errnoText(error));
+            : QStringLiteral("The file cannot be examined: %1.").arg(SystemErrorText(error));
         return result;
     }
     if (!S_ISREG(before.st_mode)) {
@@ -207,12 +213,12 @@ LoadedPicture LoadPicture(const QString& path)
         file.fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     } while (file.fd < 0 && errno == EINTR);
     if (file.fd < 0) {
-        result.error = QStringLiteral("The file cannot be opened: %1.").arg(errnoText(errno));
+        result.error = QStringLiteral("The file cannot be opened: %1.").arg(SystemErrorText(errno));
         return result;
     }
     struct stat opened {};
     if (::fstat(file.fd, &opened) != 0) {
-        result.error = QStringLiteral("The file cannot be examined: %1.").arg(errnoText(errno));
+        result.error = QStringLiteral("The file cannot be examined: %1.").arg(SystemErrorText(errno));
         return result;
     }
     if (!S_ISREG(opened.st_mode)) {
@@ -227,7 +233,7 @@ LoadedPicture LoadPicture(const QString& path)
         headSize = ::pread(file.fd, head, sizeof head, 0);
     } while (headSize < 0 && errno == EINTR);
     if (headSize < 0) {
-        result.error = QStringLiteral("The file cannot be read: %1.").arg(errnoText(errno));
+        result.error = QStringLiteral("The file cannot be read: %1.").arg(SystemErrorText(errno));
         return result;
     }
 

@@ -8,3 +8,6 @@ QString PictureSizeProblem(qint64 width, qint64 height);
 
 // The message for a failed allocation of a picture of that size.
 QString NotEnoughMemoryMessage(qint64 width, qint64 height);
+
+// The system's text for an errno value, safe to call from any thread.
+QString SystemErrorText(int error);
