@@ -373,10 +373,11 @@ LoadedPicture DecodeJpeg(int fd)
 
     result.image = std::move(state.image);
     if (err.warnings > 0) {
-        result.warning = QStringLiteral("The picture is damaged: %1.")
+        result.warning = QStringLiteral("The picture is damaged: %1")
                              .arg(QString::fromLatin1(err.firstWarning));
         if (err.warnings > 1)
             result.warning += QStringLiteral(" (%1 problems in all)").arg(err.warnings);
+        result.warning += QLatin1Char('.');
     }
     return result;
 }

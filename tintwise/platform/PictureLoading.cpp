@@ -131,7 +131,13 @@ LoadedPicture loadWithQt(int fd, Content content, const uchar* head, qint64 head
         return result;
     }
 
-    if (content == Content::Bmp && bmp.rowsInFile < bmp.height && image.height() == bmp.height) {
+    if (content == Content::Bmp && bmp.rowsInFile < bmp.height) {
+        if (image.width() != bmp.width || image.height() != bmp.height) {
+            // The reader saw another layout than the header check did: which rows it wrote is
+            // unknown, so none of them is shown.
+            result.error = QStringLiteral("The picture is damaged: the BMP file is cut short.");
+            return result;
+        }
         // Stored rows run from the bottom up unless the header says otherwise.
         const int missing = int(bmp.height - bmp.rowsInFile);
         const int first = bmp.topDown ? int(bmp.rowsInFile) : 0;
