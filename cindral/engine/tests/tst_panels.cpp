@@ -5,6 +5,8 @@
 #include "RunTimeTest.h"
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -289,6 +291,50 @@ private slots:
         QCOMPARE(shown, pixels);
         QCOMPARE(DiscardBitmap(bitmap), 0);
         QCOMPARE(DiscardBitmap(bitmap), kRtErrBadBitmap);
+    }
+
+    // The dialog shows its UTF-8 title, lists picture files whatever the case of their names, and
+    // hands back the chosen path; Cancel and a path too long for the buffer leave it empty.
+    void fileSelectPopup()
+    {
+        QTemporaryDir pictures;
+        for (const char* name : {"IMG.JPG", "b.Bmp", "c.jpg", "notes.txt"})
+            QVERIFY(Write(pictures.filePath(QString::fromLatin1(name)), "x"));
+        const char* title = "\xec\x9d\xb4\xeb\xaf\xb8\xec\xa7\x80 \xed\x8c\x8c\xec\x9d\xbc\xec\x9d\x84 "
+                            "\xec\x84\xa0\xed\x83\x9d\xed\x95\x98\xec\x84\xb8\xec\x9a\x94.";
+        QString shownTitle;
+        QStringList listed;
+        std::optional<QString> answer = pictures.filePath("IMG.JPG");
+        SetFileDialogHook([&](QFileDialog& dialog) -> std::optional<QString> {
+            shownTitle = dialog.windowTitle();
+            auto* model = dialog.findChild<QFileSystemModel*>();
+            if (!model)
+                return std::nullopt;
+            const QModelIndex root = model->index(pictures.path());
+            QTest::qWaitFor([&] { return model->rowCount(root) >= 3; }, 5000);
+            for (int row = 0; row < model->rowCount(root); ++row) {
+                const QModelIndex index = model->index(row, 0, root);
+                if (index.flags() & Qt::ItemIsEnabled)
+                    listed << index.data().toString();
+            }
+            return answer;
+        });
+        char path[kMaxPathLength];
+        const QByteArray start = pictures.path().toUtf8();
+        QCOMPARE(FileSelectPopup(start.constData(), "*.bmp;*.jpg", "*.bmp;*.jpg", title, 2, 0, 0, 1, 0, path), kFileSelected);
+        QCOMPARE(QString::fromUtf8(path), pictures.filePath("IMG.JPG"));
+        QCOMPARE(shownTitle, QString::fromUtf8(title));
+        QCOMPARE(shownTitle.size(), 14);
+        listed.sort();
+        QCOMPARE(listed, QStringList({"IMG.JPG", "b.Bmp", "c.jpg"}));
+
+        answer = std::nullopt;
+        QCOMPARE(FileSelectPopup(start.constData(), "*.bmp;*.jpg", "*.bmp;*.jpg", title, 2, 0, 0, 1, 0, path), kFileSelectCancelled);
+        QCOMPARE(path[0], '\0');
+        answer = QLatin1Char('/') + QString(300, u'a');
+        QCOMPARE(FileSelectPopup(start.constData(), "*.bmp;*.jpg", "*.bmp;*.jpg", title, 2, 0, 0, 1, 0, path), kRtErrPathTooLong);
+        QCOMPARE(path[0], '\0');
+        SetFileDialogHook({});
     }
 
     void discardedPanelIsGone()
