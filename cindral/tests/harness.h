@@ -35,6 +35,7 @@ struct Program {
     // Answers the popups from now on (start() does this too).
     void answerPopups()
     {
+        popups.clear();
         SetMessagePopupHook([this](const QString& title, const QString& message) {
             popups.append({title, message});
         });
@@ -48,6 +49,8 @@ struct Program {
 
     bool start()
     {
+        popups.clear();
+        choice.reset();
         answerPopups();
         if (cindralStart(qApp) != 0)
             return false;
