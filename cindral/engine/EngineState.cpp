@@ -34,7 +34,7 @@ public:
     QTimer flushTimer;
 
 protected:
-    void customEvent(QEvent*) override { OnWake(); }
+    void customEvent(QEvent*) override;
 };
 
 struct Engine {
@@ -48,6 +48,10 @@ struct Engine {
 
     std::atomic<bool> repaintPending{false};
     QElapsedTimer sinceFlush;  // GUI thread
+
+    // Orders each wake-up event's allocation on its posting thread before Qt deletes it on the GUI
+    // thread (see WakeGui): Qt's own event queue lock is invisible to ThreadSanitizer.
+    std::mutex wakeMutex;
 
     std::mutex jobMutex;
     std::deque<std::function<void(bool)>> jobs;  // guarded by jobMutex
@@ -95,6 +99,12 @@ void OnWake()
         FlushAll();
     else if (waker && !waker->flushTimer.isActive())
         waker->flushTimer.start(static_cast<int>(kFrameMs - since));
+}
+
+void GuiWaker::customEvent(QEvent*)
+{
+    { std::lock_guard lock(E().wakeMutex); }
+    OnWake();
 }
 
 void ShowValue(ControlRecord& c, int32_t value)
@@ -180,8 +190,15 @@ const std::vector<PanelRecord*>& AllPanels() { return E().recordList; }
 
 void WakeGui()
 {
-    if (GuiWaker* waker = E().waker.load())
-        QCoreApplication::postEvent(waker, new QEvent(kWakeEvent));
+    Engine& e = E();
+    GuiWaker* waker = e.waker.load();
+    if (!waker)
+        return;
+    auto* event = new QEvent(kWakeEvent);
+    // Released here, acquired by the GUI thread before Qt deletes the event (customEvent, or the
+    // shut-down for events never delivered).
+    { std::lock_guard lock(e.wakeMutex); }
+    QCoreApplication::postEvent(waker, event);
 }
 
 void PostToGui(std::function<void(bool cancelled)> job)
@@ -433,6 +450,7 @@ void ShutdownRunTime()
     for (auto& job : left)
         job(true);
     ShutdownPool();
+    { std::lock_guard lock(e.wakeMutex); }  // wake-up events still queued are deleted by Qt later
     for (PanelRecord* p : e.recordList) {
         if (p->alive.exchange(false) || p->widget)
             DiscardOnGui(*p);

@@ -9,6 +9,16 @@
 #include <unistd.h>
 
 namespace rt {
+namespace {
+
+// strerror is not safe on worker threads; GNU strerror_r returns the text, in buf or static.
+std::string SystemError(int err)
+{
+    char buf[256];
+    return strerror_r(err, buf, sizeof buf);
+}
+
+}  // namespace
 
 int32_t ReadRegularFile(const QByteArray& path, qint64 maxBytes, bool prefixOnly, QByteArray& out,
                         std::string& error)
@@ -23,7 +33,7 @@ int32_t ReadRegularFile(const QByteArray& path, qint64 maxBytes, bool prefixOnly
     const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         const int err = errno;
-        error = std::strerror(err);
+        error = SystemError(err);
         return err == ENOENT || err == ENOTDIR ? kRtErrFileNotFound : kRtErrFileRead;
     }
     struct Closer {
@@ -32,7 +42,7 @@ int32_t ReadRegularFile(const QByteArray& path, qint64 maxBytes, bool prefixOnly
     } closer{fd};
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
-        error = std::strerror(errno);
+        error = SystemError(errno);
         return kRtErrFileRead;
     }
     if (!S_ISREG(st.st_mode)) {
@@ -52,7 +62,7 @@ int32_t ReadRegularFile(const QByteArray& path, qint64 maxBytes, bool prefixOnly
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
-            error = std::strerror(errno);
+            error = SystemError(errno);
             out.clear();
             return kRtErrFileRead;
         }
