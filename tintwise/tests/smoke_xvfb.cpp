@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -99,6 +100,7 @@ int main(int argc, char* argv[])
         return fail("could not write the picture");
 
     QProcess tintwise;
+    tintwise.setWorkingDirectory(dir.path());
     tintwise.start(QString::fromLocal8Bit(argv[1]), {});
     if (!tintwise.waitForStarted())
         return fail("tintwise did not start");
@@ -126,9 +128,25 @@ int main(int argc, char* argv[])
     QString dialog;
     if (!waitUntil([&] { return !(dialog = windowNamed("^Open$")).isEmpty(); }))
         return fail("the Open dialog did not appear");
-    xdotool({"type", "--window", dialog, "--delay", "2", photo});
-    xdotool({"key", "--window", dialog, "Return"});
-    if (!waitUntil([&] { return windowNamed("^Open$").isEmpty(); }))
+    // The dialog starts in the program's working folder, which holds the picture, so its name is
+    // all there is to type. The dialog is given the keyboard first: keys sent before the program
+    // itself hands it over would go to the main window. The name is typed again if the dialog
+    // stays open.
+    const QString name = QFileInfo(photo).fileName();
+    auto dialogClosed = [] { return windowNamed("^Open$").isEmpty(); };
+    bool closed = false;
+    for (int attempt = 0; attempt < 4 && !closed; ++attempt) {
+        xdotool({"windowfocus", "--sync", dialog});
+        xdotool({"key", "--delay", "50", "ctrl+a", "BackSpace"});
+        xdotool({"type", "--delay", "50", name});
+        xdotool({"key", "Return"});
+        closed = waitUntil(dialogClosed, 3000);
+        if (!closed) { // that Return may only have taken the completer's suggestion
+            xdotool({"key", "Return"});
+            closed = waitUntil(dialogClosed, 3000);
+        }
+    }
+    if (!closed)
         return fail("the Open dialog did not close");
 
     const QPoint inPicture = client.topLeft() + QPoint(0, 64);
