@@ -11,6 +11,7 @@
 #include "frmMain.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QPushButton>
 #include <QRandomGenerator>
 
@@ -98,6 +99,20 @@ void BM_FindPixel_Mono_FirstAfterOpen(benchmark::State& state)
 }
 void BM_FindPixel_LowSaturation(benchmark::State& state) { search(state, 5); }
 
+// Opening a 24-megapixel JPEG (the photo above, written at quality 92), before any search.
+void BM_LoadPicture(benchmark::State& state)
+{
+    static const QString path = [] {
+        const QString file = QDir::temp().filePath(QStringLiteral("tintwise_bench_photo.jpg"));
+        photo().save(file, "JPG", 92);
+        return file;
+    }();
+    for (auto _ : state) {
+        LoadedPicture loaded = LoadPicture(path);
+        benchmark::DoNotOptimize(loaded.image.constBits());
+    }
+}
+
 // The part of a scan that is neither reading nor marking: a column's refresh and the yield, for
 // every column, with the first columns (those in view) really repainted.
 void BM_RefreshAndYieldPerColumn(benchmark::State& state)
@@ -135,6 +150,7 @@ void BM_OpenCV_CvtColorInRange(benchmark::State& state)
 BENCHMARK(BM_FindPixel_Mono)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FindPixel_Mono_FirstAfterOpen)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FindPixel_LowSaturation)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadPicture)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RefreshAndYieldPerColumn)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OpenCV_CvtColorInRange)->Unit(benchmark::kMillisecond)->UseRealTime();
 

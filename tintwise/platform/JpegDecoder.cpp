@@ -1,5 +1,7 @@
 #include "JpegDecoder.h"
 
+#include "LargeImage.h"
+
 #include "ExifOrientation.h"
 #include "PictureLoadingLimits.h"
 
@@ -270,8 +272,8 @@ bool runDecoder(jpeg_decompress_struct& cinfo, ErrorManager& err, FileSource& so
         return false;
     }
 
-    state.image = swapsSides ? QImage(height, width, QImage::Format_RGB32)
-                             : QImage(width, height, QImage::Format_RGB32);
+    state.image = allocateOnLargePages(swapsSides ? QSize(height, width) : QSize(width, height),
+                                       QImage::Format_RGB32);
     if (swapsSides)
         state.band.reset(new (std::nothrow) QRgb[std::size_t(kBandRows) * width]);
     if (state.image.isNull() || (swapsSides && !state.band)) {

@@ -3,26 +3,43 @@
 #include <sys/mman.h>
 
 #include <cstdlib>
+#include <limits>
 #include <cstring>
 
 namespace {
-constexpr size_t kLargePage = size_t(2) << 20;
-constexpr size_t kWorthIt = 4 * kLargePage; // below this the usual allocation is as good
+constexpr qsizetype kLargePage = qsizetype(2) << 20;
+constexpr qsizetype kWorthIt = 4 * kLargePage; // below this the usual allocation is as good
 } // namespace
+
+QImage allocateOnLargePages(QSize size, QImage::Format format)
+{
+    if (size.isEmpty())
+        return QImage();
+    // QImage's own row stride for the format: 32-bit aligned rows.
+    const int depth = QImage::toPixelFormat(format).bitsPerPixel();
+    const qsizetype bytesPerLine = ((qsizetype(size.width()) * depth + 31) / 32) * 4;
+    if (bytesPerLine > std::numeric_limits<int>::max() / 2)
+        return QImage();
+    const qsizetype bytes = bytesPerLine * size.height();
+    if (bytes < kWorthIt)
+        return QImage(size, format);
+    const qsizetype rounded = (bytes + kLargePage - 1) / kLargePage * kLargePage;
+    void* buffer = std::aligned_alloc(size_t(kLargePage), size_t(rounded));
+    if (!buffer)
+        return QImage();
+    madvise(buffer, size_t(rounded), MADV_HUGEPAGE); // a hint; without it faulting in is slower
+    return QImage(static_cast<uchar*>(buffer), size.width(), size.height(), bytesPerLine, format,
+                  [](void* data) { std::free(data); }, buffer);
+}
 
 QImage copyOnLargePages(const QImage& image)
 {
-    const size_t bytes = size_t(image.sizeInBytes());
-    if (image.isNull() || bytes < kWorthIt)
+    if (image.isNull())
+        return QImage();
+    QImage copy = allocateOnLargePages(image.size(), image.format());
+    if (copy.isNull() || copy.bytesPerLine() != image.bytesPerLine())
         return image.copy();
-    const size_t rounded = (bytes + kLargePage - 1) / kLargePage * kLargePage;
-    void* buffer = std::aligned_alloc(kLargePage, rounded);
-    if (!buffer)
-        return image.copy();
-    madvise(buffer, rounded, MADV_HUGEPAGE); // a hint; without it the copy is merely slower
-    std::memcpy(buffer, image.constBits(), bytes);
-    QImage copy(static_cast<uchar*>(buffer), image.width(), image.height(), image.bytesPerLine(),
-                image.format(), [](void* data) { std::free(data); }, buffer);
+    std::memcpy(copy.bits(), image.constBits(), size_t(image.sizeInBytes()));
     copy.setColorTable(image.colorTable());
     copy.setDotsPerMeterX(image.dotsPerMeterX());
     copy.setDotsPerMeterY(image.dotsPerMeterY());
