@@ -102,9 +102,9 @@ int32_t RunFileDialog(const char* defaultDirectory, const char* defaultFileSpec,
     // The names of picture files differ in case from one camera to another: match them all.
     dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
     QStringList filters;
-    const QString types = Patterns(fileTypeList), spec = Patterns(defaultFileSpec);
-    if (!spec.isEmpty() && spec != types)
-        filters << spec;
+    const QString types = Patterns(fileTypeList), defaults = Patterns(defaultFileSpec);
+    if (!defaults.isEmpty() && defaults != types)
+        filters << defaults;
     if (!types.isEmpty())
         filters << types;
     if (!filters.isEmpty())
