@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -84,6 +85,13 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+
+    // Every point landed: the last pixel of the canvas is red.
+    int32_t last = 0;
+    CanvasGetPixel(panelHandle, PANEL_CANVAS, MakePoint(kWidth - 1, kHeight - 1), &last);
+    if (last != 0xFF0000)
+        std::fprintf(stderr, "the canvas pixel at (%d, %d) is #%06x, not red\n", kWidth - 1,
+                     kHeight - 1, unsigned(last));
 
     cmdExit(panelHandle, PANEL_EXIT, kEventCommit, nullptr, 0, 0);
     cindralFinish();
