@@ -15,13 +15,12 @@ ctest --test-dir build --output-on-failure -j "$jobs"
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer"
 scripts/build.sh build-asan -DCOLOURLESS_SANITIZE=address,undefined
-ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE nosanitize
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
-if grep -q 'LABELS.*tsan' -r cindral tintwise --include=CMakeLists.txt 2>/dev/null; then
-  echo "== ThreadSanitizer"
-  scripts/build.sh build-tsan -DCOLOURLESS_SANITIZE=thread
-  TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/cindral/tests/tsan.supp" \
-    ctest --test-dir build-tsan --output-on-failure -j "$jobs" -L tsan
-fi
+echo "== ThreadSanitizer (the tests of threaded code)"
+scripts/build.sh build-tsan -DCOLOURLESS_SANITIZE=thread
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/cindral/tests/tsan.supp" \
+  ctest --test-dir build-tsan --output-on-failure -j "$jobs" -L tsan --no-tests=error
+
 echo "All tests passed."
