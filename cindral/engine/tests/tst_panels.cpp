@@ -311,7 +311,9 @@ private slots:
             if (!model)
                 return std::nullopt;
             const QModelIndex root = model->index(pictures.path());
-            QTest::qWaitFor([&] { return model->rowCount(root) >= 3; }, 5000);
+            // The listing below then shows what arrived; the comparison after the dialog says
+            // what was missing.
+            (void)QTest::qWaitFor([&] { return model->rowCount(root) >= 3; }, 5000);
             for (int row = 0; row < model->rowCount(root); ++row) {
                 const QModelIndex index = model->index(row, 0, root);
                 if (index.flags() & Qt::ItemIsEnabled)
