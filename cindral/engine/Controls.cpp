@@ -79,6 +79,15 @@ int32_t SetCtrlAttribute(int32_t panel, int32_t control, int32_t attribute, int3
     return 0;
 }
 
+// The canvas pixel at the point, or null outside the canvas. The caller holds the canvas lock.
+static QRgb* PixelAt(CanvasState& s, Point point)
+{
+    if (static_cast<uint32_t>(point.x) >= static_cast<uint32_t>(s.width)
+        || static_cast<uint32_t>(point.y) >= static_cast<uint32_t>(s.height))
+        return nullptr;
+    return reinterpret_cast<QRgb*>(s.base + point.y * s.bytesPerLine) + point.x;
+}
+
 int32_t CanvasDrawPoint(int32_t panel, int32_t control, Point point)
 {
     int32_t status;
@@ -88,10 +97,10 @@ int32_t CanvasDrawPoint(int32_t panel, int32_t control, Point point)
     CanvasState& s = *c->canvas;
     {
         std::lock_guard lock(s.mutex);
-        if (static_cast<uint32_t>(point.x) >= static_cast<uint32_t>(s.width)
-            || static_cast<uint32_t>(point.y) >= static_cast<uint32_t>(s.height))
+        QRgb* const pixel = PixelAt(s, point);
+        if (!pixel)
             return kRtErrBadArgument;
-        reinterpret_cast<QRgb*>(s.base + point.y * s.bytesPerLine)[point.x] = s.pen;
+        *pixel = s.pen;
         s.markDirty(point.x, point.y, point.x + 1, point.y + 1);
     }
     CanvasChanged(*c);
@@ -108,10 +117,10 @@ int32_t CanvasGetPixel(int32_t panel, int32_t control, Point point, int32_t* col
         return status;
     CanvasState& s = *c->canvas;
     std::lock_guard lock(s.mutex);
-    if (static_cast<uint32_t>(point.x) >= static_cast<uint32_t>(s.width)
-        || static_cast<uint32_t>(point.y) >= static_cast<uint32_t>(s.height))
+    const QRgb* const pixel = PixelAt(s, point);
+    if (!pixel)
         return kRtErrBadArgument;
-    *color = static_cast<int32_t>(reinterpret_cast<const QRgb*>(s.base + point.y * s.bytesPerLine)[point.x] & 0xFFFFFFu);
+    *color = static_cast<int32_t>(*pixel & 0xFFFFFFu);
     return 0;
 }
 
