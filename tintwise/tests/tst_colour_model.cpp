@@ -5,6 +5,8 @@
 
 #include <QTest>
 
+#include <algorithm>
+
 using modColorConvert2::HSBColor;
 using modColorConvert2::RGBToHSB;
 
@@ -66,6 +68,20 @@ private slots:
             QCOMPARE(c.S, int16_t(0));
             QCOMPARE(c.B, int16_t(std::lround(100.0 * v / 255)));
         }
+    }
+
+    // The searches classify a pixel by a table over its largest and smallest channel; that is
+    // exact only if the saturation, rounding included, depends on nothing else. Every colour.
+    void saturationDependsOnlyOnLargestAndSmallestChannel()
+    {
+        for (int r = 0; r < 256; ++r)
+            for (int g = 0; g < 256; ++g)
+                for (int b = 0; b < 256; ++b) {
+                    const int high = std::max({r, g, b}), low = std::min({r, g, b});
+                    const int16_t s = RGBToHSB(int16_t(r), int16_t(g), int16_t(b)).S;
+                    if (s != RGBToHSB(int16_t(high), int16_t(low), int16_t(low)).S)
+                        QFAIL(qPrintable(QStringLiteral("(%1, %2, %3)").arg(r).arg(g).arg(b)));
+                }
     }
 
     void channelRange_data()
