@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QScrollBar>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -34,7 +35,7 @@ constexpr COLORREF kCyan = RGB(0, 255, 255);
 
 // Columns classified together: enough to read the bitmap row by row, few enough that their marks
 // stay in cache until each column is painted.
-constexpr int kColumnBlock = 32;
+constexpr int kColumnBlock = 64;
 
 struct SearchSettings {
     int16_t monoMode;   // not 0: mono/gray search; 0: low-saturation search
@@ -307,7 +308,7 @@ void frmMain::FindPixel(int16_t monoMode)
     const int W = roundToInt(PicOrg->Width());
     const int H = roundToInt(PicOrg->Height());
     const SearchSettings search{monoMode, HScroll1->value(), HSSatu->value(), Check1->isChecked()};
-    const MarkTable marksByExtremes(
+    const auto marksByExtremes = std::make_unique<const MarkTable>(
         [&search](int red, int green, int blue) { return markFor(search, red, green, blue); });
 
     // The source keeps its bitmap for the whole scan: nothing can replace it while the commands
@@ -316,14 +317,16 @@ void frmMain::FindPixel(int16_t monoMode)
     const int columns = std::min(W, source.width());
     const int rows = std::min(H, source.height());
     HDC target = PicPhoto->hDC();
-    std::vector<COLORREF> marks(size_t(kColumnBlock) * size_t(std::max(rows, 0)));
+    std::vector<MarkTable::Code> codes(size_t(kColumnBlock) * size_t(std::max(rows, 0)));
 
     for (int blockStart = 0; blockStart < columns; blockStart += kColumnBlock) {
         const int blockEnd = std::min(blockStart + kColumnBlock, columns);
-        classifyColumns(source, blockStart, blockEnd, rows, marksByExtremes, marks.data());
+        const int blockWidth = blockEnd - blockStart;
+        classifyColumns(source, blockStart, blockEnd, rows, *marksByExtremes, codes.data());
         for (int x = blockStart; x < blockEnd; ++x) {
-            const COLORREF* column = marks.data() + size_t(x - blockStart) * rows;
-            if (paintColumn(target->writableBitmap(), x, rows, column) > 0)
+            const MarkTable::Code* column = codes.data() + (x - blockStart);
+            if (paintColumn(target->writableBitmap(), x, rows, column, blockWidth,
+                            *marksByExtremes) > 0)
                 target->markDirty(QRect(x, 0, 1, rows));
             PicPhoto->Refresh();
             DoEvents();
