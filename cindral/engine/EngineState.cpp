@@ -217,6 +217,14 @@ void PostToGui(std::function<void(bool cancelled)> job)
         WakeGui();
 }
 
+void DoOnGui(std::function<void()> job)
+{
+    if (OnGuiThread())
+        job();
+    else
+        PostToGui([job = std::move(job)](bool cancelled) { if (!cancelled) job(); });
+}
+
 bool RunOnGui(const std::function<void()>& job)
 {
     if (OnGuiThread()) {
@@ -375,10 +383,7 @@ int32_t QuitUserInterface(int32_t returnCode)
         if (!en.loops.empty() && en.quitRequested.load())
             en.loops.back()->exit(en.quitCode.load());
     };
-    if (OnGuiThread())
-        quit();
-    else
-        PostToGui([quit](bool cancelled) { if (!cancelled) quit(); });
+    DoOnGui(quit);
     return 0;
 }
 
@@ -394,10 +399,7 @@ int32_t DisplayPanel(int32_t panel)
             p->widget->show();
         }
     };
-    if (OnGuiThread())
-        show();
-    else
-        PostToGui([show](bool cancelled) { if (!cancelled) show(); });
+    DoOnGui(show);
     return 0;
 }
 
@@ -408,10 +410,7 @@ int32_t DiscardPanel(int32_t panel)
     PanelRecord* p = FindPanel(panel);
     if (!p || !p->alive.exchange(false))
         return kRtErrBadPanel;
-    if (OnGuiThread())
-        DiscardOnGui(*p);
-    else
-        PostToGui([p](bool cancelled) { if (!cancelled) DiscardOnGui(*p); });
+    DoOnGui([p] { DiscardOnGui(*p); });
     return 0;
 }
 

@@ -108,6 +108,9 @@ const std::vector<PanelRecord*>& AllPanels();
 // Runs `job` on the GUI thread later (any thread). The job gets `cancelled` = true when the engine
 // shuts down before running it.
 void PostToGui(std::function<void(bool cancelled)> job);
+// Runs `job` at once on the GUI thread; from another thread posts it there without waiting. A job
+// still queued when the engine shuts down is dropped.
+void DoOnGui(std::function<void()> job);
 // Runs `job` on the GUI thread and waits for it (any thread; at once on the GUI thread).
 // Returns false when the engine shut down and the job did not run.
 bool RunOnGui(const std::function<void()>& job);

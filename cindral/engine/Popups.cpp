@@ -202,10 +202,8 @@ int32_t DismissWorkerPopups()
             if (QMessageBox* box = popup->box.data())
                 box->done(QMessageBox::Ok);
     };
-    if (OnGuiThread())
-        close();
-    else if (!popups.empty())
-        PostToGui([close](bool cancelled) { if (!cancelled) close(); });
+    if (!popups.empty())
+        DoOnGui(close);
     return static_cast<int32_t>(popups.size());
 }
 
