@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two searches on a 24-megapixel photograph, end to end as a user runs them (a window of the
 // design size whose viewport shows part of the picture, a refresh and a yield after every column),
 // next to OpenCV's single-threaded cvtColor(BGR2HSV) + inRange over the same pixels.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // cindral's Gen on a 1920 x 1080 picture whose every pixel is gray: 2,073,600 points drawn and as
 // many column readouts, each one engine call, from the pool thread while the GUI thread repaints.
 // The panel file beside this benchmark has a canvas of the picture's size, so that every point

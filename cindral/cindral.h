@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // cindral: the program's shared state and the callbacks that cindral.uir names.
 //
 // The program is a set of callbacks around global state. The GUI thread runs every callback; the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Gen: the worker that marks in red every pixel whose three channels are equal.
 //
 // One worker at a time. gen_mutex guards gen_running and ThreadID between the GUI thread and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Open: choose a BMP or JPG, copy its pixels into the buffer, show its size and draw it.
 #include "cindral.h"
 

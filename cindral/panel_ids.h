@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The panel and control IDs of cindral.uir. Every ID the program uses is here; the panel file
 // carries the same numbers (tests/tst_panel_file.cpp holds the two together).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shell: start-up, the pixel buffer, and the two ways to quit (the close box and Exit).
 #include "cindral.h"
 

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian 12 packages the build, the programs and the tests need (as root).
 # Installs nothing when everything is already there, so it is cheap to run again.
 set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-tools-dev libgl-dev
+  qt6-base-dev qt6-tools-dev libqt6opengl6-dev libgl-dev
   libjpeg62-turbo-dev
   xvfb xauth xdotool
 )

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs what is needed, builds, and starts one program: tintwise, cindral or cindral_dbg.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs what is needed, builds and runs every test: a normal build, then one with
 # AddressSanitizer and UndefinedBehaviorSanitizer, then the threaded tests with ThreadSanitizer.
 # Any failing test or sanitizer report fails the run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "MarkScan.h"
 
 #include <algorithm>

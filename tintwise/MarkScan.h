@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The marking kernel: classify the pixels of a source surface and paint their marks on a working
 // surface. Pure pixel code over QImages (Format_RGB32), no widgets.

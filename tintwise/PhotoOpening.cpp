@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "PhotoOpening.h"
 
 #include "cCd.h"

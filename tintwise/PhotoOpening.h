@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The steps of opening a photo that sit around the window: asking for the file, loading it without
 // freezing the window, and the texts that tell the user what went wrong.

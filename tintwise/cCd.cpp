@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cCd.h"
 
 #include "CommonDialog.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // cCd: the file dialog component. Its dialog method takes its settings through reference
 // parameters, most of them optional, shows the modal dialog and hands the user's choice back

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The main window: a tool strip with the commands and the settings of the two searches, and under
 // it a viewport that shows the working picture.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Hexcone (HSV) conversion with brightness as the value component.
 //
 // The rounding is part of the result, not an accident of it. Every intermediate quantity is kept

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Hue, saturation and brightness of one pixel, in whole degrees and whole percents.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bitmap objects: loading, the header-only size query, copying out and discarding.
 #include "Bitmaps.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Bitmap objects held by the engine, by ID. Internal to the engine.
 #include <QImage>

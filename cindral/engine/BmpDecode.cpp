@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // BMP files: BITMAPCOREHEADER (12 bytes) and BITMAPINFOHEADER (40) with its later versions (52, 56,
 // 108, 124); 1, 4 and 8 bits through a palette, 16 and 32 bits through bit masks (5-5-5 and 8-8-8
 // by default), 24 bits as blue-green-red; RLE8 and RLE4; bottom-up rows, or top-down when the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "CanvasControl.h"
 
 #include "EngineState.h"

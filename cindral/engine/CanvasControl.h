@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The canvas control: paints the engine's shown copy of its pixels and reports pointer moves.
 #include <QWidget>

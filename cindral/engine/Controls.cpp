@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Readouts and canvases: the operations a worker calls per pixel. Each one looks its handle up
 // without a lock, changes the engine's copy of the control (an atomic, or the canvas under its
 // lock) and, off the GUI thread, asks for a coalesced repaint; nothing is allocated or posted per

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The engine's shared state: the panel table, the control records behind handles, the hand-over
 // of work to the GUI thread and the repaint coalescing. Internal to the engine.

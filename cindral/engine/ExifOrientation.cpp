@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "PictureDecode.h"
 
 #include <cstring>

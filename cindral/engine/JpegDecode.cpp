@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // JPEG files through libjpeg, with an error manager that turns fatal errors into a status and
 // counts warnings: a truncated file makes libjpeg warn and fill the rest of the picture with its
 // own gray, so any warning marks the picture damaged. The picture is decoded straight into

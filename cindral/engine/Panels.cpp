@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Panel files: Qt Designer .ui XML read by QUiLoader. Only the widget classes listed below may
 // appear; callback names bind through the program's registered table and nothing else, so a panel
 // file can never reach code the program did not list.

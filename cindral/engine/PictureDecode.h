@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Reading BMP and JPG files into Format_RGB32 pictures, and their headers. Internal to the engine;
 // every function reports a RunTime.h status code and, on failure or damage, a reason for the user.

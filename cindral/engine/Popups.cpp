@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Message boxes and the file dialog. A worker's MessagePopup is queued to the GUI thread as a
 // request that the worker waits on; the request is answered when its box is dismissed, or at once
 // by DismissWorkerPopups, by a GUI-thread wait with kWaitDismissPopups, or by shut-down.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // cindral's run-time engine: panels loaded from a Qt Designer file, a canvas, integer readouts,
 // command buttons, message and file popups, bitmaps read from BMP and JPG files, and a default

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Test support for programs built on the run-time engine: reach the widgets behind handles, read
 // what readouts show, grab a canvas, flush pending repaints, and answer the modal popups without a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The default thread pool: plain threads fed from one queue, started as work arrives (up to a
 // limit) and kept for later work. Every record of a function lives in one map under one mutex; a
 // record goes when the function has returned and its ID has been released, whichever comes last,

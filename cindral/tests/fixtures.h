@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tiny picture files made by the tests themselves: BMPs written byte by byte (so the header can
 // say things a picture library would never write) and JPEGs encoded by Qt.
 #pragma once

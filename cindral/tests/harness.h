@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the cindral tests share: the program started without its event loop, answers for its
 // popups, and compare helpers that name the first pixel that differs.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Checks the X screen for cindral's panel: `cindral_screen_check <x> <y>` with the panel's
 // top-left corner on screen. The canvas (800 x 600 at 10, 10) must be white before any Open, and
 // the column of buttons and readouts right of it must show something (text, frames).

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Smoke test: starts the real cindral under Xvfb, checks on the X screen that its panel shows an
 # empty (white) canvas and its controls, presses Exit and expects exit status 0.
 #   smoke.sh <cindral binary> <cindral_screen_check binary>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Gen: which pixels the worker marks and where, its readouts, and its refusals.
 #include "fixtures.h"
 #include "harness.h"

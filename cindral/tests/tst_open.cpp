@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Open: one table over small generated files, checking the buffer, the image globals, the
 // readouts, the canvas and the message shown. Built for both deliverables, whose buffers differ.
 #include "fixtures.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The panel files of both deliverables against the control map in panel_ids.h.
 #include "panel_ids.h"
 

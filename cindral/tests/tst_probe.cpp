@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The canvas probe of cindral_dbg: position and colour of the canvas pixel under the pointer.
 #include "fixtures.h"
 #include "harness.h"

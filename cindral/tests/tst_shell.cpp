@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shell: start-up, the two ways to quit, and the start-ups that end with -1.
 #include "harness.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the program asks of its application object: the version and the yield to the event loop.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Colour values as the drawing layer passes them: red in the lowest byte, then green, then blue,
 // and 0 in the top byte (0x00BBGGRR).

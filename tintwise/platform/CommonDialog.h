@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The open-file dialog in the narrow-character form that the file dialog component calls: a
 // structure that describes the dialog, GetOpenFileNameA that shows it, and CommDlgExtendedError

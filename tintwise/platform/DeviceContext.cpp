@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "DeviceContext.h"
 
 #include "PictureBox.h"

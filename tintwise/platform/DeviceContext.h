@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Pixel access to a picture box's persistent bitmap.
 #include "Colour.h"

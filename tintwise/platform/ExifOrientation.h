@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The orientation tag of a photograph's Exif block: how the stored pixels must be turned to show
 // the picture upright.

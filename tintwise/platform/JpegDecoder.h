@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // JPEG decoding with libjpeg straight into a Format_RGB32 picture, with the Exif orientation
 // applied on the way.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Modal message boxes with an OK button, titled with the application title.
 #include <QString>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A picture box: a borderless widget in pixel scale that can hold a picture, keep a persistent
 // bitmap that drawing goes to (and the screen is repainted from), size itself to its picture, and

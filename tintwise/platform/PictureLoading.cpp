@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "PictureLoading.h"
 
 #include "JpegDecoder.h"

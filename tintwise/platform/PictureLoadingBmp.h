@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the headers of a BMP file say about its pixel rows, so that a file cut short can be told
 // from a whole one before Qt's reader runs (that reader leaves rows it could not read unwritten).

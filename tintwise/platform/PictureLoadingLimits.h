@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Shared by the picture readers: the size check every reader applies before it allocates pixels,
 // and the texts that go with it.

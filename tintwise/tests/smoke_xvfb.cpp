@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Starts the real tintwise binary in a real X server, opens a small picture through its dialog
 // with the keyboard and mouse (xdotool), runs the mono search and reads the marks back from a
 // screenshot. Run under xvfb-run; the program's path is the first argument.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The file dialog component: what it puts in the dialog structure, what it hands back on confirm,
 // cancel and failure, its limits and helpers; and, through the real Qt dialog, the listing, the
 // choice and its UTF-8 round trip.

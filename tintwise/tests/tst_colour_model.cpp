@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The colour model's results, including the halfway cases that its single-precision rounding
 // points decide, and the channel range.
 #include "frmMain.h"

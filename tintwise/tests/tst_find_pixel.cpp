@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two searches, driven through the window's own buttons and settings.
 #include "Colour.h"
 #include "MessageBox.h"

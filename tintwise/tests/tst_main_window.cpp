@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window through its controls: the commands, the scroll-bar labels, the geometry kept on
 // resize, the pixel inspector in the caption and panning.
 #include "MessageBox.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Open through the window's command: the dialog it shows, what a good file changes, and that a
 // file that cannot be loaded (or loads damaged) is reported without losing what is on screen.
 #include "CommonDialog.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Picture loading: JPEG through libjpeg with the Exif orientation, PNG and BMP through Qt, and the
 // refusals (files that are no pictures, special files, absurd sizes, crafted slow files). Every
 // fixture is generated here, a few pixels large, into a temporary folder.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Small panel files and BMP files for the engine's tests, written into a temporary directory.
 #include <QByteArray>

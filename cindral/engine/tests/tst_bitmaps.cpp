@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Loading BMP and JPG files into depth-32 bitmaps, damaged files, refused files, and the
 // header-only size query.
 #include "Fixtures.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Panel files, callback binding, event dispatch, the event loop, readouts and canvas drawing on the
 // GUI thread.
 #include "Fixtures.h"

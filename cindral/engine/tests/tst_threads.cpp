@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The engine from pool threads: values and points handed to the GUI thread, function IDs released
 // exactly once, popups raised by workers, and waits that cannot deadlock.
 #include "Fixtures.h"
