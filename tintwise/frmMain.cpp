@@ -12,7 +12,6 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -67,27 +66,8 @@ COLORREF markFor(const SearchSettings& search, int red, int green, int blue)
 // significant digits.
 QString singleText(float value) { return QString::number(double(value), 'g', 7); }
 
-QIcon programIcon()
-{
-    // A gray wedge with a red, a yellow and a cyan dot: the three marks on a colourless ground.
-    QPixmap pixmap(32, 32);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient ground(0, 0, 32, 32);
-    ground.setColorAt(0, Qt::black);
-    ground.setColorAt(1, Qt::white);
-    painter.setBrush(ground);
-    painter.setPen(Qt::NoPen);
-    painter.drawRoundedRect(1, 1, 30, 30, 6, 6);
-    painter.setBrush(QColor(255, 0, 0));
-    painter.drawEllipse(5, 18, 8, 8);
-    painter.setBrush(QColor(255, 255, 0));
-    painter.drawEllipse(12, 10, 8, 8);
-    painter.setBrush(QColor(0, 255, 255));
-    painter.drawEllipse(19, 4, 8, 8);
-    return QIcon(pixmap);
-}
+// The program's icon, the same SVG file that is installed for the desktop.
+QIcon programIcon() { return QIcon(QStringLiteral(":/icons/org.colourless.Tintwise.svg")); }
 
 } // namespace
 

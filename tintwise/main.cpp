@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: MIT
+#include "ProjectVersion.h"
 #include "frmMain.h"
 
 #include <QApplication>
@@ -7,7 +8,7 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tintwise"));
-    QApplication::setApplicationVersion(QStringLiteral("0.8.0.3"));
+    QApplication::setApplicationVersion(QString::fromLatin1(ProjectVersion::Text));
     frmMain window;
     window.show();
     return QApplication::exec();

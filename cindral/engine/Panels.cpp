@@ -4,11 +4,11 @@
 // file can never reach code the program did not list.
 #include "CanvasControl.h"
 #include "EngineState.h"
+#include "PanelFileLocation.h"
 #include "PictureDecode.h"
 
 #include <QAbstractButton>
 #include <QBuffer>
-#include <QCoreApplication>
 #include <QEvent>
 #include <QFileInfo>
 #include <QSpinBox>
@@ -108,9 +108,7 @@ int32_t Load(int32_t parentPanel, const char* fileName, int32_t resourceId)
 {
     if (parentPanel != 0 || !fileName || !*fileName)
         return kRtErrBadArgument;
-    QString path = QString::fromUtf8(fileName);
-    if (!path.contains(u'/'))
-        path = QCoreApplication::applicationDirPath() + u'/' + path;
+    const QString path = PanelFilePath(QString::fromUtf8(fileName));
     QByteArray bytes;
     std::string error;
     if (const int32_t status = ReadRegularFile(path.toUtf8(), kMaxPanelFileBytes, false, bytes, error); status != 0)

@@ -1,14 +1,19 @@
 // SPDX-License-Identifier: MIT
 // The process entry of programs built on the engine: makes the Qt application, hands over to the
 // program's WinMain, and ends the engine before the application goes. The exit status is WinMain's
-// result (so -1 becomes 255).
+// result (so -1 becomes 255). A program that carries an icon in its resources as
+// ":/program/icon.svg" gets it as the icon of its windows.
 #include "RunTime.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QIcon>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    if (const QString icon = QStringLiteral(":/program/icon.svg"); QFile::exists(icon))
+        QApplication::setWindowIcon(QIcon(icon));
     char commandLine[] = "";
     const int result = WinMain(&app, nullptr, commandLine, 1);
     ShutdownRunTime();

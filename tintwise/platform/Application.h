@@ -2,10 +2,13 @@
 #pragma once
 // What the program asks of its application object: the version and the yield to the event loop.
 
+#include "ProjectVersion.h"
+
+// The version resource has four numbers; the program shows the first, the second and the fourth.
 namespace App {
-inline constexpr int Major = 0;
-inline constexpr int Minor = 8;
-inline constexpr int Revision = 3; // version resource 0.8.0.3
+inline constexpr int Major = ProjectVersion::Major;
+inline constexpr int Minor = ProjectVersion::Minor;
+inline constexpr int Revision = ProjectVersion::Tweak;
 } // namespace App
 
 // Handles pending input, paint and close requests, then returns.

@@ -74,7 +74,12 @@ private slots:
         QCOMPARE(window.HSSatu->maximum(), 20);
         QCOMPARE(window.LabRange->text(), QStringLiteral("0"));
         QCOMPARE(window.Label3->text(), QStringLiteral("1%"));
-        QVERIFY(!window.windowIcon().isNull());
+        // The icon is drawn from its SVG file: red, yellow and cyan marks on the gray wedge.
+        const QImage icon = window.windowIcon().pixmap(64, 64).toImage();
+        QCOMPARE(icon.size(), QSize(64, 64));
+        QCOMPARE(icon.pixelColor(18, 46), QColor(255, 0, 0));
+        QCOMPARE(icon.pixelColor(32, 32), QColor(255, 255, 0));
+        QCOMPARE(icon.pixelColor(46, 18), QColor(0, 255, 255));
     }
 
     // The viewport fills the client area under the strip; a height that cannot be applied (the

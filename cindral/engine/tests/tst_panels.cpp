@@ -2,11 +2,14 @@
 // Panel files, callback binding, event dispatch, the event loop, readouts and canvas drawing on the
 // GUI thread.
 #include "Fixtures.h"
+#include "PanelFileLocation.h"
 #include "RunTime.h"
 #include "RunTimeTest.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -190,6 +193,51 @@ private slots:
         char projectDir[kMaxPathLength];
         QCOMPARE(GetProjectDir(projectDir), 0);
         QCOMPARE(QString::fromUtf8(projectDir), QCoreApplication::applicationDirPath());
+    }
+
+    // Where a panel file is read from, over a temporary installation: <root>/bin holds the
+    // program, <root>/share/cindral the data folder, and the current folder <root>/cwd always holds
+    // a cindral.uir that must never be taken. "@" stands for <root> in paths.
+    void panelFileSearch_data()
+    {
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("expected");
+        const QString beside = QStringLiteral("@/bin/cindral.uir");
+        const QString shared = QStringLiteral("@/share/cindral/cindral.uir");
+        const QString own = QStringLiteral("@/share/cindral/cindral_dbg.uir");
+        QTest::newRow("beside the program first") << QStringList{beside, shared} << "cindral" << "cindral.uir" << beside;
+        QTest::newRow("installed data folder") << QStringList{shared} << "cindral" << "cindral.uir" << shared;
+        QTest::newRow("the program's own file") << QStringList{shared, own} << "cindral_dbg" << "cindral.uir" << own;
+        QTest::newRow("own file missing: the shared one") << QStringList{shared} << "cindral_dbg" << "cindral.uir" << shared;
+        QTest::newRow("not another program's file") << QStringList{own} << "cindral" << "cindral.uir" << beside;
+        QTest::newRow("nowhere: reported beside the program") << QStringList{} << "cindral" << "cindral.uir" << beside;
+        QTest::newRow("a folder in the name") << QStringList{QStringLiteral("@/share/cindral/sub/p.uir")} << "cindral"
+                                              << "sub/p.uir" << "@/share/cindral/sub/p.uir";
+        QTest::newRow("absolute path as it is") << QStringList{shared} << "cindral" << "@/cwd/cindral.uir"
+                                                << "@/cwd/cindral.uir";
+    }
+
+    void panelFileSearch()
+    {
+        QFETCH(QStringList, files);
+        QFETCH(QString, program);
+        QFETCH(QString, name);
+        QFETCH(QString, expected);
+        QTemporaryDir root;
+        const auto at = [&root](QString p) { return p.replace(u'@', root.path()); };
+        QVERIFY(QDir().mkpath(at("@/bin")));
+        files << QStringLiteral("@/cwd/cindral.uir");
+        for (const QString& f : std::as_const(files)) {
+            QVERIFY(QDir().mkpath(QFileInfo(at(f)).path()));
+            QVERIFY(Write(at(f), Panel(1, "", QByteArray())));
+        }
+        const QString cwd = QDir::currentPath();
+        QDir::setCurrent(at("@/cwd"));
+        const QString found = rt::PanelFilePath(at(name), at("@/bin"), program, QStringLiteral("../share/cindral"));
+        QDir::setCurrent(cwd);
+        QCOMPARE(found, at(expected));
     }
 
     void eventsReachTheirCallbacks()

@@ -1,0 +1,31 @@
+#!/bin/sh
+# SPDX-License-Identifier: MIT
+# The Debian package: made with cpack from the build folder, named and versioned after the project,
+# depending on the libraries the programs need, and holding exactly what `cmake --install` puts
+# under /usr.
+#   debian_package.sh <build folder>
+set -eu
+build=$(cd "$1" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+(cd "$work" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out") >"$work/cpack.log" 2>&1 ||
+  { cat "$work/cpack.log" >&2; fail "cpack failed"; }
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+deb="$work/out/tintwise_${version}_$(dpkg --print-architecture).deb"
+[ -f "$deb" ] || fail "no $(basename "$deb"); cpack made: $(ls "$work/out")"
+
+[ "$(dpkg-deb -f "$deb" Package)" = tintwise ] || fail "package name"
+[ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "package version is not $version"
+depends=$(dpkg-deb -f "$deb" Depends)
+for needed in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6uitools6 libqt6svg6 \
+              libjpeg62-turbo; do
+  echo "$depends" | tr ',' '\n' | grep -q "^ *$needed\b" || fail "Depends lacks $needed: $depends"
+done
+
+DESTDIR="$work/root" cmake --install "$build" --prefix /usr >/dev/null
+(cd "$work/root" && find . ! -type d | sed 's|^\.||' | sort) >"$work/installed"
+dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sed 's|^\.||' | sort >"$work/packaged"
+diff -u "$work/installed" "$work/packaged" || fail "the package and the install differ (- install, + package)"
+echo "$(basename "$deb"): $(wc -l <"$work/packaged") files, Depends: $depends"

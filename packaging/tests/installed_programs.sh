@@ -1,0 +1,74 @@
+#!/bin/sh
+# SPDX-License-Identifier: MIT
+# The installed product. Installs the build into a temporary prefix and moves that prefix (an
+# installation must not depend on where it was made), checks what it holds, validates the desktop
+# entries and the metainfo, then starts each installed program under Xvfb from an unrelated
+# current folder that holds a broken cindral.uir, and expects its window.
+#   installed_programs.sh <build folder>
+set -eu
+[ "${INSTALL_CHECK_IN_XVFB:-}" = 1 ] ||
+  INSTALL_CHECK_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+
+build=$(cd "$1" && pwd)
+work=$(mktemp -d)
+pid=
+trap '[ -z "$pid" ] || kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+cmake --install "$build" --prefix "$work/staged" >/dev/null
+mv "$work/staged" "$work/prefix"
+prefix=$work/prefix
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+
+for f in bin/tintwise bin/cindral bin/cindral_dbg \
+         share/cindral/cindral.uir share/cindral/cindral_dbg.uir share/doc/tintwise/copyright; do
+  [ -f "$prefix/$f" ] || fail "the install has no $f"
+done
+[ ! -e "$prefix/bin/cindral.uir" ] || fail "a panel file was installed beside the programs"
+grep -q '<string>cvsc</string>' "$prefix/share/cindral/cindral_dbg.uir" ||
+  fail "cindral_dbg.uir does not bind the canvas probe"
+! grep -q 'cvsc' "$prefix/share/cindral/cindral.uir" || fail "cindral.uir binds the canvas probe"
+
+# Every desktop entry starts an installed program with no file argument and names an installed
+# icon, in every size.
+entries=$(ls "$prefix"/share/applications/*.desktop)
+[ "$(echo "$entries" | wc -l)" -eq 3 ] || fail "expected three desktop entries, found: $entries"
+for entry in $entries; do
+  desktop-file-validate "$entry" || fail "$entry does not validate"
+  exec_line=$(sed -n 's/^Exec=//p' "$entry")
+  [ -x "$prefix/bin/$exec_line" ] || fail "$entry: Exec=$exec_line is not an installed program"
+  icon=$(sed -n 's/^Icon=//p' "$entry")
+  [ -f "$prefix/share/icons/hicolor/scalable/apps/$icon.svg" ] || fail "$entry: no scalable icon $icon"
+  for size in 16 22 24 32 48 64 128 256; do
+    png="$prefix/share/icons/hicolor/${size}x${size}/apps/$icon.png"
+    [ -f "$png" ] || fail "$entry: no ${size}x${size} icon $icon"
+    file -b "$png" | grep -q "PNG image data, $size x $size" || fail "$png is not a $size x $size PNG"
+  done
+done
+
+for metainfo in "$prefix"/share/metainfo/org.colourless.Tintwise.metainfo.xml \
+                "$prefix"/share/metainfo/org.colourless.Cindral.metainfo.xml; do
+  [ -f "$metainfo" ] || fail "no $metainfo"
+  appstreamcli validate --no-net "$metainfo" >"$work/validate.log" 2>&1 ||
+    { cat "$work/validate.log" >&2; fail "$metainfo does not validate"; }
+  grep -q "<release version=\"$version\"" "$metainfo" || fail "$metainfo does not name version $version"
+done
+
+mkdir "$work/elsewhere"
+echo "not a panel file" >"$work/elsewhere/cindral.uir"
+cd "$work/elsewhere"
+export QT_QPA_PLATFORM=xcb
+for run in "tintwise ^Tintwise\$" "cindral ^cindral\$" "cindral_dbg ^cindral\$"; do
+  program=${run%% *}
+  title=${run#* }
+  "$prefix/bin/$program" &
+  pid=$!
+  window=$(timeout 30 xdotool search --sync --onlyvisible --name "$title" | head -n 1) || true
+  kill -0 "$pid" 2>/dev/null || fail "the installed $program ended by itself"
+  kill "$pid"
+  wait "$pid" 2>/dev/null || true
+  pid=
+  [ -n "$window" ] || fail "the installed $program showed no window titled $title"
+  echo "the installed $program showed its window"
+done
+echo "installation checked"
