@@ -55,8 +55,9 @@ thread_local int32_t tRunningId = 0;
 // its own futex-based lock. Debian's Qt is not built for ThreadSanitizer, which cannot see that
 // lock and would report those changes as races. So a thread's work inside QThreadPool is left
 // unchecked: our calls into it (UncheckedQtPoolCall) and a pool thread's time in QThreadPool's own
-// loop between two of our tasks (from the end of PoolTask::run to the start of the next). None of
-// our data is touched there: it all crosses threads under Pool::mutex, which is checked.
+// loop between two of our tasks (from the end of PoolTask::run to the start of the next). Of our
+// data only the finished task is touched there, when Qt deletes it on the thread that ran it; all
+// the rest crosses threads under Pool::mutex, which is checked.
 #if defined(__SANITIZE_THREAD__)
 extern "C" void __tsan_ignore_thread_begin();
 extern "C" void __tsan_ignore_thread_end();
