@@ -10,20 +10,16 @@
 #include <QTimer>
 
 #include <array>
-#include <deque>
 
 namespace rt {
 namespace {
 
 constexpr int kFrameMs = 16;  // repaints of worker changes: at most one per display frame
-const QEvent::Type kWakeEvent = static_cast<QEvent::Type>(QEvent::User + 0x31);
 
 thread_local bool tGuiThread = false;
 
-void OnWake();
-
-// Receives the wake-up events that other threads post. The event itself carries nothing and is not
-// read here: every piece of data crosses threads through the engine's own locks and atomics.
+// The GUI thread's end of the hand-over: the context object of the queued calls that other
+// threads make, and the timer that spaces repaints out.
 class GuiWaker : public QObject {
 public:
     GuiWaker()
@@ -33,9 +29,6 @@ public:
         QObject::connect(&flushTimer, &QTimer::timeout, this, [] { FlushAll(); });
     }
     QTimer flushTimer;
-
-protected:
-    void customEvent(QEvent*) override;
 };
 
 struct Engine {
@@ -48,15 +41,15 @@ struct Engine {
     int32_t nextHandle = 1;                             // GUI thread
 
     std::atomic<bool> repaintPending{false};
+    std::atomic<bool> wakePending{false};
     QElapsedTimer sinceFlush;  // GUI thread
 
-    // Orders each wake-up event's allocation on its posting thread before Qt deletes it on the GUI
-    // thread (see WakeGui): Qt's own event queue lock is invisible to ThreadSanitizer.
-    std::mutex wakeMutex;
-
-    std::mutex jobMutex;
-    std::deque<std::function<void(bool)>> jobs;  // guarded by jobMutex
-    bool shuttingDown = false;                   // guarded by jobMutex
+    // Every queued call to the GUI thread is made under handOverMutex, and the GUI thread takes it
+    // before it reads anything the call carries. So what the caller built, and Qt's own record of
+    // the call, are ordered before their use and their deletion on the GUI thread in a way that
+    // ThreadSanitizer sees: Qt's event queue lock is invisible to it.
+    std::mutex handOverMutex;
+    bool handOverClosed = false;  // guarded by handOverMutex; set once by the shut-down
     std::atomic<bool> shutdownFlag{false};
 
     std::atomic<bool> quitRequested{false};
@@ -72,26 +65,34 @@ Engine& E()
     return *engine;                      // handles up while static destructors run
 }
 
-void RunJobs()
+// Queues `call` to the GUI thread (any thread). False when the hand-over is closed: the engine is
+// not initialised yet or is shutting down, and `call` was not queued.
+template <typename Call>
+bool QueueOnGui(Call&& call)
 {
     Engine& e = E();
-    for (;;) {
-        std::function<void(bool)> job;
-        {
-            std::lock_guard lock(e.jobMutex);
-            if (e.jobs.empty())
-                return;
-            job = std::move(e.jobs.front());
-            e.jobs.pop_front();
-        }
-        job(false);
-    }
+    std::lock_guard lock(e.handOverMutex);
+    GuiWaker* waker = e.waker.load();
+    if (e.handOverClosed || !waker)
+        return false;
+    QMetaObject::invokeMethod(waker, std::forward<Call>(call), Qt::QueuedConnection);
+    return true;
+}
+
+// The GUI thread's first step in every queued call (see handOverMutex). Returns whether the engine
+// is shutting down.
+bool TakeHandOver()
+{
+    Engine& e = E();
+    std::lock_guard lock(e.handOverMutex);
+    return e.handOverClosed;
 }
 
 void OnWake()
 {
     Engine& e = E();
-    RunJobs();
+    TakeHandOver();
+    e.wakePending.store(false);
     if (!e.repaintPending.load())
         return;
     GuiWaker* waker = e.waker.load();
@@ -100,12 +101,6 @@ void OnWake()
         FlushAll();
     else if (waker && !waker->flushTimer.isActive())
         waker->flushTimer.start(static_cast<int>(kFrameMs - since));
-}
-
-void GuiWaker::customEvent(QEvent*)
-{
-    { std::lock_guard lock(E().wakeMutex); }
-    OnWake();
 }
 
 void ShowValue(ControlRecord& c, int32_t value)
@@ -189,33 +184,25 @@ int32_t PublishPanel(std::unique_ptr<PanelRecord> record)
 
 const std::vector<PanelRecord*>& AllPanels() { return E().recordList; }
 
+// Coalesced: one wake-up at a time is queued. The flag is cleared before the GUI thread looks at
+// what changed, so a change made after that look queues a fresh wake-up.
 void WakeGui()
 {
     Engine& e = E();
-    GuiWaker* waker = e.waker.load();
-    if (!waker)
+    if (e.wakePending.exchange(true))
         return;
-    auto* event = new QEvent(kWakeEvent);
-    // Released here, acquired by the GUI thread before Qt deletes the event (customEvent, or the
-    // shut-down for events never delivered).
-    { std::lock_guard lock(e.wakeMutex); }
-    QCoreApplication::postEvent(waker, event);
+    if (!QueueOnGui([] { OnWake(); }))
+        e.wakePending.store(false);
 }
 
 void PostToGui(std::function<void(bool cancelled)> job)
 {
-    Engine& e = E();
-    {
-        std::lock_guard lock(e.jobMutex);
-        if (!e.shuttingDown) {
-            e.jobs.push_back(std::move(job));
-            job = nullptr;
-        }
-    }
-    if (job)
+    auto run = [job]() {
+        const bool cancelled = TakeHandOver();
+        job(cancelled);
+    };
+    if (!QueueOnGui(std::move(run)))
         job(true);
-    else
-        WakeGui();
 }
 
 void DoOnGui(std::function<void()> job)
@@ -435,22 +422,18 @@ void ShutdownRunTime()
     if (!Initialised() || !OnGuiThread())
         return;
     {
-        std::lock_guard lock(e.jobMutex);
-        if (e.shuttingDown)
+        std::lock_guard lock(e.handOverMutex);
+        if (e.handOverClosed)
             return;
-        e.shuttingDown = true;
+        e.handOverClosed = true;
         e.shutdownFlag.store(true);
     }
     ShutdownPopups();
-    std::deque<std::function<void(bool)>> left;
-    {
-        std::lock_guard lock(e.jobMutex);
-        left.swap(e.jobs);
-    }
-    for (auto& job : left)
-        job(true);
+    // Nothing is queued from now on. What was queued before runs now, cancelled, so that no worker
+    // is left waiting on the GUI thread; then every pool function can end.
+    if (GuiWaker* waker = e.waker.load())
+        QCoreApplication::sendPostedEvents(waker, QEvent::MetaCall);
     ShutdownPool();
-    { std::lock_guard lock(e.wakeMutex); }  // wake-up events still queued are deleted by Qt later
     for (PanelRecord* p : e.recordList) {
         if (p->alive.exchange(false) || p->widget)
             DiscardOnGui(*p);

@@ -106,8 +106,8 @@ int32_t PublishPanel(std::unique_ptr<PanelRecord> record);
 // Every published record, live or not (GUI thread).
 const std::vector<PanelRecord*>& AllPanels();
 
-// Runs `job` on the GUI thread later (any thread). The job gets `cancelled` = true when the engine
-// shuts down before running it.
+// Runs `job` on the GUI thread later (any thread), as a queued call in the order of posting. The
+// job gets `cancelled` = true when the engine shuts down before running it.
 void PostToGui(std::function<void(bool cancelled)> job);
 // Runs `job` at once on the GUI thread; from another thread posts it there without waiting. A job
 // still queued when the engine shuts down is dropped.
@@ -139,7 +139,7 @@ struct GuiWaitScope {
     GuiWaitScope& operator=(const GuiWaitScope&) = delete;
 };
 
-// Wakes the GUI thread's event loop (any thread).
+// Wakes the GUI thread's event loop (any thread); wake-ups not yet served are merged into one.
 void WakeGui();
 
 // ---- provided by other files ----

@@ -92,33 +92,50 @@ QString Patterns(const char* list)
     return parts.join(u' ');
 }
 
-int32_t RunFileDialog(const char* defaultDirectory, const char* defaultFileSpec, const char* fileTypeList,
-                      const char* title, char* pathName)
+// Builds Qt's file dialog and runs it, or hands it to the test hook. The chosen path, if any.
+[[gnu::noinline]] std::optional<QString> ChooseInQtFileDialog(const QString& title, const QString& directory,
+                                                              const QStringList& filters)
 {
-    QFileDialog dialog(nullptr, QString::fromUtf8(title ? title : ""),
-                       QString::fromUtf8(defaultDirectory ? defaultDirectory : ""));
+    QFileDialog dialog(nullptr, title, directory);
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     // The names of picture files differ in case from one camera to another: match them all.
     dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
+    if (!filters.isEmpty())
+        dialog.setNameFilters(filters);
+
+    Popups& s = S();
+    if (s.fileHook) {
+        FileDialogHook hook = s.fileHook;
+        return hook(dialog);
+    }
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+        return dialog.selectedFiles().constFirst();
+    return std::nullopt;
+}
+
+// Does nothing but call the function above, and is kept out of line: so every ThreadSanitizer
+// report from inside Qt's file dialog, or from the helper thread that the dialog starts, carries
+// this name (see the suppressions of the threaded tests).
+[[gnu::noinline]] std::optional<QString> RunQtFileDialog(const QString& title, const QString& directory,
+                                                         const QStringList& filters)
+{
+    return ChooseInQtFileDialog(title, directory, filters);
+}
+
+int32_t RunFileDialog(const char* defaultDirectory, const char* defaultFileSpec, const char* fileTypeList,
+                      const char* title, char* pathName)
+{
     QStringList filters;
     const QString types = Patterns(fileTypeList), defaults = Patterns(defaultFileSpec);
     if (!defaults.isEmpty() && defaults != types)
         filters << defaults;
     if (!types.isEmpty())
         filters << types;
-    if (!filters.isEmpty())
-        dialog.setNameFilters(filters);
-
-    std::optional<QString> chosen;
-    Popups& s = S();
-    if (s.fileHook) {
-        FileDialogHook hook = s.fileHook;
-        chosen = hook(dialog);
-    } else if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
-        chosen = dialog.selectedFiles().constFirst();
-    }
+    const std::optional<QString> chosen = RunQtFileDialog(QString::fromUtf8(title ? title : ""),
+                                                          QString::fromUtf8(defaultDirectory ? defaultDirectory : ""),
+                                                          filters);
     if (!chosen || chosen->isEmpty())
         return kFileSelectCancelled;
     const QByteArray path = QFileInfo(*chosen).absoluteFilePath().toUtf8();

@@ -1,15 +1,18 @@
 // SPDX-License-Identifier: MIT
-// The default thread pool: plain threads fed from one queue, started as work arrives (up to a
-// limit) and kept for later work. Every record of a function lives in one map under one mutex; a
-// record goes when the function has returned and its ID has been released, whichever comes last,
-// so a function may release its own ID while it still runs.
+// The default thread pool: a QThreadPool of our own runs the functions; this file keeps what the
+// engine promises on top of it. Every function has a record under one mutex, from its scheduling
+// until it has returned and its ID has been released, whichever comes last, so a function may
+// release its own ID while it still runs. A function's end is published under that mutex, which
+// is what waits rely on: it orders everything the function did before whatever the waiter does
+// next, also where ThreadSanitizer cannot see Qt's own locks.
 #include "EngineState.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QRunnable>
+#include <QThreadPool>
 
 #include <algorithm>
-#include <deque>
 #include <thread>
 #include <unordered_map>
 
@@ -25,72 +28,123 @@ struct FunctionRecord {
 
 struct Pool {
     std::mutex mutex;
-    std::condition_variable taskReady;
     std::condition_variable functionDone;
-    std::unordered_map<int32_t, FunctionRecord> records;
-    std::deque<int32_t> queue;
-    std::vector<std::thread> threads;
-    size_t idle = 0;
-    bool stopping = false;
-    int32_t nextId = 1;
-    const size_t maxThreads = std::max(8u, 2 * std::thread::hardware_concurrency());
+    std::unordered_map<int32_t, FunctionRecord> records;  // guarded by mutex
+    size_t running = 0;                                    // scheduled, not yet returned; guarded
+    bool stopping = false;                                 // guarded by mutex
+    int32_t nextId = 1;                                    // guarded by mutex
+    QThreadPool threads;
+
+    Pool()
+    {
+        threads.setMaxThreadCount(int(std::max(8u, 2 * std::thread::hardware_concurrency())));
+        threads.setExpiryTimeout(-1);  // threads are kept for later work
+    }
 };
 
 Pool& P()
 {
+    // Lives until the process ends: the pool's idle threads stay parked inside Qt until then.
     static Pool* pool = new Pool;
     return *pool;
 }
 
 thread_local int32_t tRunningId = 0;
 
-void WorkerLoop()
-{
-    Pool& p = P();
-    std::unique_lock lock(p.mutex);
-    for (;;) {
-        while (p.queue.empty() && !p.stopping) {
-            ++p.idle;
-            p.taskReady.wait(lock);
-            --p.idle;
-        }
-        if (p.queue.empty())
-            return;  // stopping, and nothing left to run
-        const int32_t id = p.queue.front();
-        p.queue.pop_front();
-        const FunctionRecord& r = p.records.at(id);
+// QThreadPool keeps its task queue and its list of idle threads in QLists that it changes under
+// its own futex-based lock. Debian's Qt is not built for ThreadSanitizer, which cannot see that
+// lock and would report those changes as races. So a thread's work inside QThreadPool is left
+// unchecked: our calls into it (UncheckedQtPoolCall) and a pool thread's time in QThreadPool's own
+// loop between two of our tasks (from the end of PoolTask::run to the start of the next). Of our
+// data only the finished task is touched there, when Qt deletes it on the thread that ran it; all
+// the rest crosses threads under Pool::mutex, which is checked.
+#if defined(__SANITIZE_THREAD__)
+extern "C" void __tsan_ignore_thread_begin();
+extern "C" void __tsan_ignore_thread_end();
+void StopChecking() { __tsan_ignore_thread_begin(); }
+void ResumeChecking() { __tsan_ignore_thread_end(); }
+#else
+void StopChecking() {}
+void ResumeChecking() {}
+#endif
+
+thread_local bool tInQtPoolLoop = false;  // between two of our tasks on a pool thread
+
+struct UncheckedQtPoolCall {
+    UncheckedQtPoolCall() { StopChecking(); }
+    ~UncheckedQtPoolCall() { ResumeChecking(); }
+    UncheckedQtPoolCall(const UncheckedQtPoolCall&) = delete;
+    UncheckedQtPoolCall& operator=(const UncheckedQtPoolCall&) = delete;
+};
+
+// One scheduled function. Made and handed to the QThreadPool while the scheduling thread holds
+// the pool's mutex, and read only after run() has taken it: ThreadSanitizer sees the hand-over.
+class PoolTask : public QRunnable {
+public:
+    explicit PoolTask(int32_t id) : id_(id) {}
+
+    void run() override
+    {
+        if (tInQtPoolLoop)
+            ResumeChecking();
+        Pool& p = P();
+        std::unique_lock lock(p.mutex);
+        const FunctionRecord& r = p.records.at(id_);
         const PoolFunction fn = r.fn;
         void* const data = r.data;
         lock.unlock();
 
-        tRunningId = id;
+        tRunningId = id_;
         fn(data);
         tRunningId = 0;
 
         lock.lock();
-        auto it = p.records.find(id);
+        auto it = p.records.find(id_);
         it->second.done = true;
         if (it->second.released)
             p.records.erase(it);
+        --p.running;
         p.functionDone.notify_all();
         WakeGui();  // a GUI-thread wait may be watching this function
+        lock.unlock();
+        tInQtPoolLoop = true;
+        StopChecking();  // QThreadPool deletes this task and takes the next one
     }
-}
+
+private:
+    const int32_t id_;
+};
+
+// A pool thread that blocks on another function gives its place in the pool up meanwhile, so the
+// function it waits for can always start, however many others wait too.
+struct PoolPlaceGivenUp {
+    bool onPoolThread = tRunningId != 0;
+    PoolPlaceGivenUp()
+    {
+        if (onPoolThread) {
+            UncheckedQtPoolCall unchecked;
+            P().threads.releaseThread();
+        }
+    }
+    ~PoolPlaceGivenUp()
+    {
+        if (onPoolThread) {
+            UncheckedQtPoolCall unchecked;
+            P().threads.reserveThread();
+        }
+    }
+    PoolPlaceGivenUp(const PoolPlaceGivenUp&) = delete;
+    PoolPlaceGivenUp& operator=(const PoolPlaceGivenUp&) = delete;
+};
 
 }  // namespace
 
 void ShutdownPool()
 {
     Pool& p = P();
-    std::vector<std::thread> threads;
-    {
-        std::lock_guard lock(p.mutex);
-        p.stopping = true;
-        threads.swap(p.threads);
-    }
-    p.taskReady.notify_all();
-    for (std::thread& t : threads)
-        t.join();
+    std::unique_lock lock(p.mutex);
+    p.stopping = true;
+    p.functionDone.wait(lock, [&p] { return p.running == 0; });
 }
 
 }  // namespace rt
@@ -112,25 +166,14 @@ int32_t CmtScheduleThreadPoolFunction(int32_t poolHandle, PoolFunction fn, void*
         return kRtErrOutOfMemory;
     const int32_t id = p.nextId++;
     p.records.emplace(id, FunctionRecord{fn, functionData, false, functionId == nullptr});
-    // Stored under the pool's lock, which the pool thread takes before it calls fn: the function
-    // sees its ID when it reads *functionId.
+    // Stored under the pool's lock, which the task takes before it calls fn: the function sees its
+    // ID when it reads *functionId.
     if (functionId)
         *functionId = id;
-    p.queue.push_back(id);
-    if (p.queue.size() > p.idle && p.threads.size() < p.maxThreads) {
-        try {
-            p.threads.emplace_back(WorkerLoop);
-        } catch (const std::system_error&) {
-            if (p.threads.empty()) {  // no thread at all could ever run it
-                p.queue.pop_back();
-                p.records.erase(id);
-                return kRtErrOutOfMemory;
-            }
-            p.taskReady.notify_one();  // a busy thread takes it when free
-        }
-    } else {
-        p.taskReady.notify_one();
-    }
+    ++p.running;
+    auto* task = new PoolTask(id);
+    UncheckedQtPoolCall unchecked;
+    p.threads.start(task);
     return 0;
 }
 
@@ -169,13 +212,14 @@ int32_t WaitForPoolFunction(int32_t poolHandle, int32_t functionId, int32_t opti
         return kRtErrWouldDeadlock;
 
     if (!OnGuiThread()) {
+        PoolPlaceGivenUp givenUp;
         std::unique_lock lock(p.mutex);
         p.functionDone.wait(lock, finished);
         return 0;
     }
     // The GUI thread keeps serving the hand-overs and popups the function may be waiting on, but
-    // calls no program callback meanwhile. Each function's end posts a wake-up, so the blocking
-    // processEvents below returns after it.
+    // calls no program callback meanwhile. Each function's end wakes the GUI thread, so the
+    // blocking processEvents below returns after it.
     GuiWaitScope scope;
     const bool dismiss = options & kWaitDismissPopups;
     if (dismiss) {

@@ -96,6 +96,17 @@ int waitForInner(void*)
     gWaitResult = WaitForPoolFunction(kDefaultPool, gInnerId.load(), 0);
     return 0;
 }
+std::atomic<int32_t> gBlockerId{0};
+int waitForBlocker(void*)
+{
+    WaitForPoolFunction(kDefaultPool, gBlockerId.load(), 0);
+    return 0;
+}
+int stopSpinning(void*)
+{
+    gStop = true;
+    return 0;
+}
 std::atomic<int32_t> gSelfId{0};
 int waitForSelf(void*)
 {
@@ -296,6 +307,26 @@ private slots:
         QCOMPARE(WaitForPoolFunction(kDefaultPool, self, 0), 0);
         QCOMPARE(gWaitResult.load(), kRtErrWouldDeadlock);
         for (int32_t id : {inner, outer, self})
+            QCOMPARE(CmtReleaseThreadPoolFunctionID(kDefaultPool, id), 0);
+    }
+
+    // Far more functions wait than the pool has threads, and the one that ends their wait is
+    // scheduled behind them all: each waiting function gives its thread up, so it still starts.
+    void waitingFunctionsNeverStarveThePool()
+    {
+        gBlockerId = schedule(spinUntilStopped);
+        std::vector<int32_t> waiters(40);
+        for (int32_t& id : waiters)
+            id = schedule(waitForBlocker);
+        const int32_t stopper = schedule(stopSpinning);
+        QVERIFY(stopper > 0);
+        QCOMPARE(WaitForPoolFunction(kDefaultPool, stopper, 0), 0);
+        for (int32_t id : waiters) {
+            QCOMPARE(WaitForPoolFunction(kDefaultPool, id, 0), 0);
+            QCOMPARE(CmtReleaseThreadPoolFunctionID(kDefaultPool, id), 0);
+        }
+        QVERIFY(gFinished);
+        for (int32_t id : {gBlockerId.load(), stopper})
             QCOMPARE(CmtReleaseThreadPoolFunctionID(kDefaultPool, id), 0);
     }
 
