@@ -39,7 +39,7 @@ int quit()
 
 int cindralStart(InstanceHandle instance)
 {
-    if (InitCVIRTEEx(instance, nullptr, nullptr) == 0)
+    if (InitRunTimeEngineEx(instance, nullptr, nullptr) == 0)
         return -1;
     if (RegisterCallbacks(callbacks, std::size(callbacks)) < 0)
         return -1;

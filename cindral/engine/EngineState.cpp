@@ -324,7 +324,7 @@ using namespace rt;
 
 // ---- start-up, loop, panels --------------------------------------------------------------------
 
-int32_t InitCVIRTEEx(InstanceHandle, char**, void*)
+int32_t InitRunTimeEngineEx(InstanceHandle, char**, void*)
 {
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
     if (!app || QThread::currentThread() != app->thread())

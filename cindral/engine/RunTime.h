@@ -4,7 +4,7 @@
 // command buttons, message and file popups, bitmaps read from BMP and JPG files, and a default
 // thread pool. Every name here is a plain function over 32-bit handles, as the program expects.
 //
-// Threads. The GUI thread is the thread that called InitCVIRTEEx (the one that owns the Qt
+// Threads. The GUI thread is the thread that called InitRunTimeEngineEx (the one that owns the Qt
 // application). Every operation may be called from any thread:
 //  - on the GUI thread it acts at once;
 //  - from another thread, SetCtrlVal, SetCtrlAttribute, CanvasClear, CanvasDrawPoint,
@@ -47,7 +47,7 @@ constexpr int32_t kBitmapDamaged = 1;  // GetBitmapFromFile: loaded, but the fil
 
 constexpr int32_t kWaitDismissPopups = 1;  // WaitForPoolFunction option, see "Waiting" above
 
-constexpr int32_t kRtErrNotInitialised = -1;     // InitCVIRTEEx has not succeeded
+constexpr int32_t kRtErrNotInitialised = -1;     // InitRunTimeEngineEx has not succeeded
 constexpr int32_t kRtErrWrongThread = -2;        // must be called on the GUI thread
 constexpr int32_t kRtErrBadPanel = -3;           // unknown or discarded panel handle
 constexpr int32_t kRtErrBadControl = -4;         // no such control, or not of the right kind
@@ -134,7 +134,7 @@ int WinMain(InstanceHandle instance, InstanceHandle previousInstance, char* comm
 // Binds the engine to the Qt application and to the calling thread, which becomes the GUI thread.
 // Arguments are accepted as the platform passes them and not used. Returns nonzero on success,
 // 0 when there is no QApplication or the call is not on its thread. May be called again (no-op).
-int32_t InitCVIRTEEx(InstanceHandle instance, char** argv, void* reserved);
+int32_t InitRunTimeEngineEx(InstanceHandle instance, char** argv, void* reserved);
 
 // Loads the panel with resource ID resourceId from a panel file (Qt Designer .ui XML). A bare file
 // name is looked up next to the executable; a name with a directory is used as given. Only a

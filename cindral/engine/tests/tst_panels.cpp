@@ -101,7 +101,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(dir_.isValid());
-        QVERIFY(InitCVIRTEEx(qApp, nullptr, nullptr) != 0);
+        QVERIFY(InitRunTimeEngineEx(qApp, nullptr, nullptr) != 0);
         QCOMPARE(RegisterCallbacks(kCallbacks, std::size(kCallbacks)), 0);
     }
 

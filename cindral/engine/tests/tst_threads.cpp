@@ -131,7 +131,7 @@ class tst_Threads : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY(InitCVIRTEEx(qApp, nullptr, nullptr) != 0);
+        QVERIFY(InitRunTimeEngineEx(qApp, nullptr, nullptr) != 0);
         QCOMPARE(RegisterCallbacks(kCallbacks, std::size(kCallbacks)), 0);
         const QString file = dir_.filePath("p.uir");
         QVERIFY(Write(file, Panel(1, "", Control("CanvasControl", 2, "", 0, 0, 8, 4)
