@@ -153,8 +153,10 @@ bool cCd::VBGetOpenMultFile(QString& Filename, QString* FileTitle, bool FileMust
         dialogFlags = int32_t(ofn.Flags);
         filterIndex = int32_t(ofn.nFilterIndex);
         filter = FilterPairAt(filterList, filterIndex);
-        // The box's final state, ticked or not.
-        readOnly = (ofn.Flags & OFN_READONLY) != 0;
+        // A ticked box sets ReadOnly; a cleared one leaves it as it was passed, so a caller's
+        // true stays true.
+        if (ofn.Flags & OFN_READONLY)
+            readOnly = true;
         return true;
     }
 

@@ -372,20 +372,22 @@ private slots:
         QCOMPARE(dlg.ExtendedError(), 0);
     }
 
-    // ReadOnly comes back as the box was left, ticked or cleared.
+    // A ticked box sets ReadOnly; a cleared one leaves the value passed in, so true stays true.
     void readOnly_data()
     {
         QTest::addColumn<bool>("passed");
         QTest::addColumn<bool>("boxTicked");
-        QTest::newRow("ticked by the user") << false << true;
-        QTest::newRow("cleared by the user") << true << false;
-        QTest::newRow("left ticked") << true << true;
-        QTest::newRow("left clear") << false << false;
+        QTest::addColumn<bool>("result");
+        QTest::newRow("ticked by the user") << false << true << true;
+        QTest::newRow("cleared by the user: true stays true") << true << false << true;
+        QTest::newRow("left ticked") << true << true << true;
+        QTest::newRow("left clear") << false << false << false;
     }
     void readOnly()
     {
         QFETCH(bool, passed);
         QFETCH(bool, boxTicked);
+        QFETCH(bool, result);
         bool startedTicked = false;
         HandlerScope scope([&](OPENFILENAMEA& ofn) {
             startedTicked = ofn.Flags & OFN_READONLY;
@@ -397,7 +399,7 @@ private slots:
         bool ReadOnly = passed;
         QVERIFY(dlg.VBGetOpenMultFile(Filename, nullptr, true, false, &ReadOnly));
         QCOMPARE(startedTicked, passed);
-        QCOMPARE(ReadOnly, boxTicked);
+        QCOMPARE(ReadOnly, result);
     }
 
     // Texts too long for their buffers are refused before any dialog, and nothing is changed.
@@ -647,7 +649,7 @@ private slots:
         QTest::addColumn<bool>("tick");
         QTest::addColumn<bool>("result");
         QTest::newRow("ticked by the user") << false << false << true << true;
-        QTest::newRow("cleared by the user") << true << false << false << false;
+        QTest::newRow("cleared by the user: true stays true") << true << false << false << true;
         QTest::newRow("hidden box keeps the value") << true << true << false << true;
     }
     void realReadOnlyBox()
@@ -678,7 +680,7 @@ private slots:
         if (!hidden)
             QCOMPARE(startedTicked, passed);
         QCOMPARE(args.ReadOnly, result);
-        QCOMPARE(bool(args.flags & OFN_READONLY), result);
+        QCOMPARE(bool(args.flags & OFN_READONLY), tick || (hidden && passed));
     }
 
     // The owner is the window the handle names; -1 (and 0) give none. Cancel resets and reports no
