@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "PhotoOpening.h"
 
+#include "CommonDialog.h"
+#include "MessageBox.h"
 #include "cCd.h"
 
 #include <QDir>
@@ -17,8 +19,13 @@ bool askForPhoto(QString& path, QWidget* owner)
     if (!dialog.VBGetOpenMultFile(Filename, {.Filter = QStringLiteral("Jpg File (*.jpg)|*.jpg"),
                                              .FilterIndex = 1,
                                              .Owner = owner ? qintptr(owner->winId()) : -1,
-                                             .flags = 0}))
+                                             .flags = 0})) {
+        // A cancelled dialog says nothing; a path that did not fit the dialog's buffer would
+        // otherwise look like a cancel too.
+        if (CommDlgExtendedError() == FNERR_BUFFERTOOSMALL)
+            MsgBox(describePathTooLong(), owner);
         return false;
+    }
     path = Filename;
     return true;
 }
@@ -44,4 +51,11 @@ QString describeOpenWarning(const QString& path, const LoadedPicture& loaded)
 {
     return QStringLiteral("\"%1\" was opened, but it is damaged.\r\n\r\n%2")
         .arg(QDir::toNativeSeparators(path), loaded.warning);
+}
+
+QString describePathTooLong()
+{
+    return QStringLiteral("The path of the chosen file is too long to open: Tintwise takes paths of "
+                          "up to %1 bytes.\r\n\r\nMove the picture to a shorter path and open it again.")
+        .arg(cCd::kMaxFile - 1);
 }

@@ -8,7 +8,8 @@
 
 class QWidget;
 
-// Shows the open dialog for JPG pictures; false when the user cancels or the dialog fails.
+// Shows the open dialog for JPG pictures; false when the user cancels or the dialog fails. A chosen
+// path too long for the dialog's buffer is reported to the user.
 bool askForPhoto(QString& path, QWidget* owner);
 
 // Loads the picture on a worker thread and keeps handling the window's events until it is done.
@@ -16,3 +17,4 @@ LoadedPicture loadPhotoWhileResponsive(const QString& path);
 
 QString describeOpenFailure(const QString& path, const LoadedPicture& loaded);
 QString describeOpenWarning(const QString& path, const LoadedPicture& loaded);
+QString describePathTooLong();

@@ -108,6 +108,38 @@ private slots:
         QVERIFY(window.cmdBt[0]->isEnabled() && !window.Busy);
     }
 
+    // A cancelled dialog says nothing; a chosen path too long for the dialog's buffer is said, and
+    // the picture on screen stays.
+    void dialogWithoutAChoice_data()
+    {
+        QTest::addColumn<uint>("error");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("cancelled") << 0u << QStringList{};
+        QTest::newRow("path too long") << uint(FNERR_BUFFERTOOSMALL)
+                                       << QStringList{QStringLiteral(
+                                              "The path of the chosen file is too long to open: Tintwise "
+                                              "takes paths of up to 1259 bytes.\r\n\r\nMove the picture "
+                                              "to a shorter path and open it again.")};
+    }
+    void dialogWithoutAChoice()
+    {
+        QFETCH(uint, error);
+        QFETCH(QStringList, messages);
+        setOpenFileNameHandler([error](OPENFILENAMEA&) {
+            setCommDlgExtendedError(error);
+            return 0;
+        });
+        frmMain window;
+        window.show();
+        const QImage picture = flat({30, 20}, qRgb(90, 90, 90));
+        window.PicOrg->setPicture(picture);
+        window.PicPhoto->setPicture(picture);
+        window.cmdBt[0]->click();
+        QCOMPARE(m_messages, messages);
+        QCOMPARE(window.PicOrg->picture(), picture);
+        QVERIFY(window.cmdBt[0]->isEnabled() && !window.Busy);
+    }
+
     // Whatever goes wrong, both pictures, the marks and the pan position stay, and the message
     // names the file and the reason.
     void failedOpenKeepsEverything_data()
