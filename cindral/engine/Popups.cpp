@@ -9,6 +9,7 @@
 #include <QMessageBox>
 
 #include <algorithm>
+#include <iterator>
 
 namespace rt {
 namespace {
@@ -94,10 +95,17 @@ QString Patterns(const char* list)
 
 // Builds Qt's file dialog and runs it, or hands it to the test hook. The chosen path, if any.
 [[gnu::noinline]] std::optional<QString> ChooseInQtFileDialog(const QString& title, const QString& directory,
-                                                              const QStringList& filters)
+                                                              const QStringList& filters,
+                                                              const QString& acceptLabel, bool makeDirectory)
 {
     QFileDialog dialog(nullptr, title, directory);
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    // Without make-directory the dialog neither makes folders nor renames or deletes files, and
+    // its "Create New Folder" button (which a read-only dialog only greys out) is not shown.
+    dialog.setOption(QFileDialog::ReadOnly, !makeDirectory);
+    if (auto* newFolder = dialog.findChild<QWidget*>(QStringLiteral("newFolderButton")))
+        newFolder->setVisible(makeDirectory);
+    dialog.setLabelText(QFileDialog::Accept, acceptLabel);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     // The names of picture files differ in case from one camera to another: match them all.
@@ -119,13 +127,17 @@ QString Patterns(const char* list)
 // report from inside Qt's file dialog, or from the helper thread that the dialog starts, carries
 // this name (see the suppressions of the threaded tests).
 [[gnu::noinline]] std::optional<QString> RunQtFileDialog(const QString& title, const QString& directory,
-                                                         const QStringList& filters)
+                                                         const QStringList& filters, const QString& acceptLabel,
+                                                         bool makeDirectory)
 {
-    return ChooseInQtFileDialog(title, directory, filters);
+    return ChooseInQtFileDialog(title, directory, filters, acceptLabel, makeDirectory);
 }
 
+// The accept button's text for each button-label code of FileSelectPopup.
+const char* const kAcceptLabels[] = {"OK", "Save", "Select", "Load"};
+
 int32_t RunFileDialog(const char* defaultDirectory, const char* defaultFileSpec, const char* fileTypeList,
-                      const char* title, char* pathName)
+                      const char* title, int32_t buttonLabel, bool makeDirectory, char* pathName)
 {
     QStringList filters;
     const QString types = Patterns(fileTypeList), defaults = Patterns(defaultFileSpec);
@@ -135,7 +147,8 @@ int32_t RunFileDialog(const char* defaultDirectory, const char* defaultFileSpec,
         filters << types;
     const std::optional<QString> chosen = RunQtFileDialog(QString::fromUtf8(title ? title : ""),
                                                           QString::fromUtf8(defaultDirectory ? defaultDirectory : ""),
-                                                          filters);
+                                                          filters, QString::fromLatin1(kAcceptLabels[buttonLabel]),
+                                                          makeDirectory);
     if (!chosen || chosen->isEmpty())
         return kFileSelectCancelled;
     const QByteArray path = QFileInfo(*chosen).absoluteFilePath().toUtf8();
@@ -226,16 +239,21 @@ int32_t DismissWorkerPopups()
 }
 
 int32_t FileSelectPopup(const char* defaultDirectory, const char* defaultFileSpec, const char* fileTypeList,
-                        const char* title, int32_t, int32_t, int32_t, int32_t, int32_t,
-                        char pathName[kMaxPathLength])
+                        const char* title, int32_t buttonLabel, int32_t, int32_t, int32_t,
+                        int32_t allowMakeDirectory, char pathName[kMaxPathLength])
 {
     if (!pathName)
         return kRtErrBadArgument;
     pathName[0] = '\0';
+    if (buttonLabel < 0 || buttonLabel >= int32_t(std::size(kAcceptLabels)))
+        return kRtErrBadArgument;
     if (!Initialised())
         return kRtErrNotInitialised;
     int32_t result = kFileSelectCancelled;
-    RunOnGui([&] { result = RunFileDialog(defaultDirectory, defaultFileSpec, fileTypeList, title, pathName); });
+    RunOnGui([&] {
+        result = RunFileDialog(defaultDirectory, defaultFileSpec, fileTypeList, title, buttonLabel,
+                               allowMakeDirectory != 0, pathName);
+    });
     return result;
 }
 

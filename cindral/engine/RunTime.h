@@ -176,7 +176,9 @@ int32_t DismissWorkerPopups();
 // A modal file dialog (Qt's own, not the desktop's) starting in defaultDirectory ("" = current
 // directory). fileTypeList ("*.bmp;*.jpg": patterns separated by ';') is the dialog's filter,
 // matched without regard to case; defaultFileSpec is offered as well when it differs. The title is
-// UTF-8. buttonLabel, restrictDirectory, restrictExtension, allowCancel and allowMakeDirectory are
+// UTF-8. buttonLabel names the accept button: 0 "OK", 1 "Save", 2 "Select", 3 "Load" (any other
+// code is a bad argument). allowMakeDirectory 0 leaves out the "Create New Folder" button, and
+// file renaming and deleting with it. restrictDirectory, restrictExtension and allowCancel are
 // accepted and not used (Cancel is always offered). The chosen file's absolute path
 // (UTF-8) goes to pathName. Returns kFileSelected, kFileSelectCancelled (pathName then holds ""),
 // or kRtErrPathTooLong when the chosen path does not fit (pathName holds "").

@@ -7,6 +7,7 @@
 #include "RunTimeTest.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -16,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <sys/stat.h>
 
@@ -386,6 +388,59 @@ private slots:
         QCOMPARE(FileSelectPopup(start.constData(), "*.bmp;*.jpg", "*.bmp;*.jpg", title, 2, 0, 0, 1, 0, path), kRtErrPathTooLong);
         QCOMPARE(path[0], '\0');
         SetFileDialogHook({});
+    }
+
+    // The button-label code names the accept button; without make-directory there is no
+    // "Create New Folder" button. An unknown label code is refused before any dialog.
+    void fileDialogButtons_data()
+    {
+        QTest::addColumn<int>("label");
+        QTest::addColumn<int>("makeDirectory");
+        QTest::addColumn<QString>("acceptText");
+        QTest::addColumn<bool>("newFolderButton");
+        QTest::newRow("Open's dialog: Select, no new folder") << 2 << 0 << "Select" << false;
+        QTest::newRow("OK with new folder") << 0 << 1 << "OK" << true;
+        QTest::newRow("Save") << 1 << 0 << "Save" << false;
+        QTest::newRow("Load") << 3 << 0 << "Load" << false;
+    }
+    void fileDialogButtons()
+    {
+        QFETCH(int, label);
+        QFETCH(int, makeDirectory);
+        QFETCH(QString, acceptText);
+        QFETCH(bool, newFolderButton);
+        QString shownText;
+        bool shownNewFolder = true;
+        SetFileDialogHook([&](QFileDialog& dialog) -> std::optional<QString> {
+            dialog.show();
+            if (auto* box = dialog.findChild<QDialogButtonBox*>())
+                shownText = box->buttons().value(0)->text();
+            auto* button = dialog.findChild<QToolButton*>(QStringLiteral("newFolderButton"));
+            shownNewFolder = button && button->isVisible();
+            return std::nullopt;
+        });
+        char path[kMaxPathLength];
+        const QByteArray start = dir_.path().toUtf8();
+        QCOMPARE(FileSelectPopup(start.constData(), "*.jpg", "*.jpg", "t", label, 0, 0, 1, makeDirectory, path),
+                 kFileSelectCancelled);
+        SetFileDialogHook({});
+        QCOMPARE(shownText, acceptText);
+        QCOMPARE(shownNewFolder, newFolderButton);
+    }
+
+    void fileDialogRefusesAnUnknownLabel()
+    {
+        bool shown = false;
+        SetFileDialogHook([&](QFileDialog&) -> std::optional<QString> {
+            shown = true;
+            return std::nullopt;
+        });
+        char path[kMaxPathLength] = "x";
+        QCOMPARE(FileSelectPopup("", "*.jpg", "*.jpg", "t", 4, 0, 0, 1, 0, path), kRtErrBadArgument);
+        QCOMPARE(FileSelectPopup("", "*.jpg", "*.jpg", "t", -1, 0, 0, 1, 0, path), kRtErrBadArgument);
+        SetFileDialogHook({});
+        QVERIFY(!shown);
+        QCOMPARE(path[0], '\0');
     }
 
     void discardedPanelIsGone()
