@@ -4,6 +4,7 @@
 // by DismissWorkerPopups, by a GUI-thread wait with kWaitDismissPopups, or by shut-down.
 #include "EngineState.h"
 #include "RunTimeTest.h"
+#include "SessionFileDialog.h"
 
 #include <QFileDialog>
 #include <QMessageBox>
@@ -98,8 +99,7 @@ QString Patterns(const char* list)
                                                               const QStringList& filters,
                                                               const QString& acceptLabel, bool makeDirectory)
 {
-    QFileDialog dialog(nullptr, title, directory);
-    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    SessionFileDialog dialog(nullptr, title, directory);
     // Without make-directory the dialog neither makes folders nor renames or deletes files, and
     // its "Create New Folder" button (which a read-only dialog only greys out) is not shown.
     dialog.setOption(QFileDialog::ReadOnly, !makeDirectory);

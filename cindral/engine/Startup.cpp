@@ -3,15 +3,21 @@
 // program's WinMain, and ends the engine before the application goes. The exit status is WinMain's
 // result (so -1 becomes 255). A program that carries an icon in its resources as
 // ":/program/icon.svg" gets it as the icon of its windows.
+#include "NoDisplayGuard.h"
 #include "RunTime.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QIcon>
 
+#include <optional>
+
 int main(int argc, char** argv)
 {
+    // Without a display the engine cannot start, and the program ends as WinMain does then: -1.
+    std::optional<NoDisplayGuard> noDisplay(std::in_place, argv[0], 255);
     QApplication app(argc, argv);
+    noDisplay.reset();
     if (const QString icon = QStringLiteral(":/program/icon.svg"); QFile::exists(icon))
         QApplication::setWindowIcon(QIcon(icon));
     char commandLine[] = "";

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "CommonDialog.h"
 
+#include "SessionFileDialog.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -146,8 +148,7 @@ int GetOpenFileNameA(OPENFILENAMEA* ofn)
     }
 
     const uint32_t flags = ofn->Flags;
-    QFileDialog dialog(owner);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    SessionFileDialog dialog(owner);
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     // Patterns match regardless of case, as on the file systems the filter lists were made for:
