@@ -4,7 +4,7 @@
 // file can never reach code the program did not list.
 #include "CanvasControl.h"
 #include "EngineState.h"
-#include "PictureDecode.h"
+#include "EngineFiles.h"
 
 #include <QAbstractButton>
 #include <QBuffer>
@@ -113,7 +113,7 @@ int32_t Load(int32_t parentPanel, const char* fileName, int32_t resourceId)
         path = QCoreApplication::applicationDirPath() + u'/' + path;
     QByteArray bytes;
     std::string error;
-    if (const int32_t status = ReadRegularFile(path.toUtf8(), kMaxPanelFileBytes, false, bytes, error); status != 0)
+    if (const int32_t status = ReadEngineFile(path, kMaxPanelFileBytes, bytes, error); status != 0)
         return status == kRtErrTooLarge ? kRtErrBadPanelFile : status;
 
     QBuffer buffer(&bytes);

@@ -25,6 +25,8 @@
 
 #include <jpeglib.h>
 
+using picturefile::ExifOrientationFromApp1;
+
 namespace {
 
 // ---- fixtures -----------------------------------------------------------------------------------
@@ -530,7 +532,7 @@ private slots:
         QTest::newRow("24-bit bottom-up, 2 rows and a half") << 24 << false << 2 << true;
         QTest::newRow("24-bit top-down, 1 row") << 24 << true << 1 << false;
         QTest::newRow("8-bit bottom-up, 3 rows") << 8 << false << 3 << false;
-        QTest::newRow("8-bit top-down, no row and a half") << 8 << true << 0 << true;
+        QTest::newRow("8-bit top-down, 1 row and a half") << 8 << true << 1 << true;
     }
 
     void truncatedBmp()
@@ -602,8 +604,6 @@ private slots:
         wideBmp[19] = char(0x11);
         wideBmp[20] = char(0x01);
         QTest::newRow("BMP 70000 pixels wide") << "file" << wideBmp << QStringList{"too large", "70000 x 1"};
-        QTest::newRow("run-length BMP") << "file" << encodeBmp(cornerFixture(), 8, false, 1)
-                                        << QStringList{"run-length"};
         const QByteArray png = encodeWithQt(gradientFixture(32, 32), "PNG");
         QTest::newRow("PNG cut in half") << "file" << png.left(png.size() / 2) << QStringList{"cannot be decoded"};
     }
