@@ -2,6 +2,7 @@
 #include "JpegDecoder.h"
 
 #include "ExifOrientation.h"
+#include "JpegScanCount.h"
 #include "LargeImage.h"
 
 #include <QtEndian>
@@ -388,6 +389,14 @@ PictureFile runJpeg(int fd, DecodeState& state)
 
 PictureFile DecodeJpeg(int fd, const PictureLimits& limits)
 {
+    // Counted first, so that a file of too many scans costs a walk over its markers, not the
+    // decoding of as many scans as are allowed. The progress monitor keeps the limit as well.
+    if (CountJpegScans(fd, kMaxJpegScans) > kMaxJpegScans) {
+        PictureFile result;
+        result.format = PictureFormat::Jpeg;
+        result.failure = Failure::TooManyScans;
+        return result;
+    }
     DecodeState state;
     state.limits = limits;
     return runJpeg(fd, state);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The picture reader on its own: the shared table of files with the failure code of each refusal,
 // the size-only read, the limits, and files that are no regular files.
+#include "JpegScanCount.h"
 #include "PictureFileTable.h"
 #include "PictureFixtures.h"
 #include "RegularFile.h"
@@ -117,6 +118,35 @@ private slots:
         const PictureFile file = ReadPictureFile(writeFile(bytes), PictureLimits{maxSide, maxPixels});
         QCOMPARE(int(file.failure), failure);
         QCOMPARE(file.ok(), failure == int(Failure::None));
+    }
+
+    // Scans are counted from the markers alone: marker-like bytes inside a segment or inside the
+    // entropy-coded data do not count.
+    void scanCount_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("scans");
+        JpegOptions progressive;
+        progressive.progressive = true;
+        const QByteArray tenScans = encodeJpeg(gradientFixture(16, 16), progressive);
+        QTest::newRow("baseline") << encodeJpeg(gradientFixture(40, 24)) << 1;
+        QTest::newRow("progressive") << tenScans << int(tenScans.count("\xff\xda"));
+        QTest::newRow("3000 scans, counted to the limit") << progressiveWithScans(3000) << 101;
+        JpegOptions decoy;
+        decoy.app1.append(QByteArray("\xff\xda\x00\x02\xff\xda\x00\x02", 8));
+        QTest::newRow("start-of-scan bytes inside an APP1 segment") << encodeJpeg(gradientFixture(8, 8), decoy) << 1;
+        const QByteArray baseline = encodeJpeg(gradientFixture(40, 24));
+        QTest::newRow("cut inside the scan") << baseline.left(baseline.size() - 40) << 1;
+        QTest::newRow("cut before any scan") << baseline.left(baseline.indexOf("\xff\xda")) << 0;
+    }
+
+    void scanCount()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, scans);
+        QFile file(writeFile(bytes));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(picturefile::CountJpegScans(file.handle(), 100), scans);
     }
 
     void notRegularFiles()
