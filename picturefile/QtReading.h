@@ -5,10 +5,11 @@
 
 namespace picturefile {
 
-// `head` holds the first `headSize` bytes of the file open on `fd`, which has `fileSize` bytes.
+// The file open on `fd`, read from its start.
 PictureFile ReadPng(int fd, const PictureLimits& limits);
 PictureFile ReadPngSize(int fd);
 
+// `head` holds the first `headSize` bytes of the file open on `fd`, which has `fileSize` bytes.
 // A BMP cut short gets the rows it lacks filled, a run-length BMP the pixels it leaves out, both
 // in kMissingPixelColour and with a Damage; a BMP that holds no pixel at all is refused.
 PictureFile ReadBmp(int fd, const uchar* head, qint64 headSize, qint64 fileSize,
