@@ -2,8 +2,10 @@
 // Bitmap objects: loading, the header-only size query, copying out and discarding.
 #include "Bitmaps.h"
 
-#include "PictureDecode.h"
+#include "EngineFiles.h"
 #include "RunTime.h"
+
+#include <QFile>
 
 #include <climits>
 #include <mutex>
@@ -47,17 +49,14 @@ int32_t GetBitmapFromFile(const char* fileName, int32_t* bitmapId)
         tLastError = "No file name was given.";
         return kRtErrBadArgument;
     }
-    QByteArray bytes;
-    if (const int32_t status = ReadRegularFile(QByteArray(fileName), kMaxPictureFileBytes, false, bytes,
-                                               tLastError);
-        status != 0)
-        return status;
-    DecodedPicture picture;
-    if (const int32_t status = DecodePicture(bytes, picture, tLastError); status != 0)
-        return status;
+    picturefile::PictureFile picture
+        = picturefile::ReadPictureFile(QFile::decodeName(fileName), EnginePictureLimits());
+    const int32_t loaded = PictureFileStatus(picture, tLastError);
+    if (loaded < 0)
+        return loaded;
     auto bitmap = std::make_shared<Bitmap>();
     bitmap->image = std::move(picture.image);
-    bitmap->damaged = picture.damaged;
+    bitmap->damaged = loaded == kBitmapDamaged;
 
     BitmapTable& t = Table();
     std::lock_guard lock(t.mutex);
@@ -68,7 +67,7 @@ int32_t GetBitmapFromFile(const char* fileName, int32_t* bitmapId)
     const int32_t id = t.nextId++;
     t.bitmaps.emplace(id, std::move(bitmap));
     *bitmapId = id;
-    return picture.damaged ? kBitmapDamaged : 0;
+    return loaded;
 }
 
 int32_t QueryBitmapFile(const char* fileName, int32_t* width, int32_t* height, int64_t* dataBytes)
@@ -78,13 +77,8 @@ int32_t QueryBitmapFile(const char* fileName, int32_t* width, int32_t* height, i
         tLastError = "No file name was given.";
         return kRtErrBadArgument;
     }
-    QByteArray bytes;
-    if (const int32_t status = ReadRegularFile(QByteArray(fileName), kHeaderPrefixBytes, true, bytes,
-                                               tLastError);
-        status != 0)
-        return status;
-    PictureHeader header;
-    if (const int32_t status = ReadPictureHeader(bytes, header, tLastError); status != 0)
+    const picturefile::PictureFile header = picturefile::ReadPictureFileSize(QFile::decodeName(fileName));
+    if (const int32_t status = PictureFileStatus(header, tLastError); status < 0)
         return status;
     // Both sides are below 2^31, so their product fits; the factor 4 may not.
     const int64_t pixels = header.width * header.height;

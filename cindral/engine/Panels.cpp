@@ -4,8 +4,8 @@
 // file can never reach code the program did not list.
 #include "CanvasControl.h"
 #include "EngineState.h"
+#include "EngineFiles.h"
 #include "PanelFileLocation.h"
-#include "PictureDecode.h"
 
 #include <QAbstractButton>
 #include <QBuffer>
@@ -111,7 +111,7 @@ int32_t Load(int32_t parentPanel, const char* fileName, int32_t resourceId)
     const QString path = PanelFilePath(QString::fromUtf8(fileName));
     QByteArray bytes;
     std::string error;
-    if (const int32_t status = ReadRegularFile(path.toUtf8(), kMaxPanelFileBytes, false, bytes, error); status != 0)
+    if (const int32_t status = ReadEngineFile(path, kMaxPanelFileBytes, bytes, error); status != 0)
         return status == kRtErrTooLarge ? kRtErrBadPanelFile : status;
 
     QBuffer buffer(&bytes);

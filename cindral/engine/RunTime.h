@@ -61,7 +61,7 @@ constexpr int32_t kRtErrResourceNotFound = -11;  // the panel file has no panel 
 constexpr int32_t kRtErrUnknownCallback = -12;   // a callback name is not in the registered table
 constexpr int32_t kRtErrTooManyPanels = -13;     // the engine's panel table is full
 constexpr int32_t kRtErrBadBitmap = -14;         // unknown or discarded bitmap ID
-constexpr int32_t kRtErrUnsupportedFormat = -15; // neither BMP nor JPG, or a BMP variant not read
+constexpr int32_t kRtErrUnsupportedFormat = -15; // not a BMP, JPG or PNG, or a BMP variant not read
 constexpr int32_t kRtErrDecode = -16;            // the picture data cannot be decoded
 constexpr int32_t kRtErrTooLarge = -17;          // the picture or file exceeds the engine's limits
 constexpr int32_t kRtErrPathTooLong = -18;       // a path does not fit kMaxPathLength bytes
@@ -219,12 +219,13 @@ int32_t CanvasGetPixel(int32_t panel, int32_t control, Point point, int32_t* col
 // ---- Bitmaps -----------------------------------------------------------------------------------
 // A bitmap always has depth 32: 4 bytes a pixel (blue, green, red, 255 in memory order), rows top
 // first, 4 x width bytes a row with no padding, no colour table and no mask. EXIF orientation is
-// applied. Only regular files are read. Limits: files up to 512 MiB and pictures up to 256 MiB of
-// pixel data (width x height x 4); larger ones are refused with kRtErrTooLarge before decoding.
+// applied. Only regular files are read. Limit: pictures up to 256 MiB of pixel data
+// (width x height x 4); larger ones are refused with kRtErrTooLarge before decoding.
 
-// Loads a BMP (1, 4, 8, 16, 24 or 32 bits; palette, bit fields, RLE; bottom-up or top-down) or a
-// JPG (colour, grayscale or CMYK). Returns 0, or kBitmapDamaged when the file is damaged but decoded
-// in part (a truncated file: the missing part is filled, never left undefined); *bitmapId then
+// Loads a BMP (1, 4, 8, 16, 24 or 32 bits; palette, bit fields, RLE; bottom-up or top-down), a
+// JPG (colour, grayscale or CMYK) or a PNG, told apart by content. Returns 0, or kBitmapDamaged
+// when the file is damaged but decoded in part (a truncated file, run-length data that leave
+// pixels out: those pixels are mid gray, never undefined); *bitmapId then
 // holds the new bitmap. On a negative code *bitmapId is left unchanged.
 // GetLastBitmapError tells why (also for kBitmapDamaged).
 int32_t GetBitmapFromFile(const char* fileName, int32_t* bitmapId);

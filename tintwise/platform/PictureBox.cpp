@@ -78,7 +78,7 @@ void PictureBox::setPicture(const QImage& picture)
 QImage& PictureBox::writableBitmap()
 {
     if (!m_bitmap.isNull() && !m_bitmap.isDetached())
-        m_bitmap = copyOnLargePages(m_bitmap);
+        m_bitmap = picturefile::copyOnLargePages(m_bitmap);
     return m_bitmap;
 }
 

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// Small panel files and BMP files for the engine's tests, written into a temporary directory.
+// Small panel files for the engine's tests, written into a temporary directory; the BMP writers
+// come from the picture reader's fixtures.
+#include "PictureFixtures.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -44,42 +47,10 @@ inline bool Write(const QString& path, const QByteArray& bytes)
 
 }  // namespace panelfiles
 
+// BMP files are written by the picture reader's fixtures.
 namespace bmpfiles {
-
-inline void Put16(QByteArray& b, uint32_t v) { b += char(v & 0xFF); b += char(v >> 8 & 0xFF); }
-inline void Put32(QByteArray& b, uint32_t v) { Put16(b, v & 0xFFFF); Put16(b, v >> 16); }
-
-// A BMP with a 40-byte header: `rows` are the pixel rows as stored (bottom row first unless the
-// height is negative), each already padded to 4 bytes; `extra` goes between header and pixels
-// (palette or masks).
-inline QByteArray Bmp(int32_t width, int32_t height, int bits, uint32_t compression, const QByteArray& extra,
-                      const QByteArray& rows, uint32_t colorsUsed = 0)
-{
-    QByteArray b = "BM";
-    Put32(b, uint32_t(14 + 40 + extra.size() + rows.size()));
-    Put32(b, 0);
-    Put32(b, uint32_t(14 + 40 + extra.size()));
-    Put32(b, 40);
-    Put32(b, uint32_t(width));
-    Put32(b, uint32_t(height));
-    Put16(b, 1);
-    Put16(b, uint32_t(bits));
-    Put32(b, compression);
-    Put32(b, uint32_t(rows.size()));
-    Put32(b, 2835);
-    Put32(b, 2835);
-    Put32(b, colorsUsed);
-    Put32(b, 0);
-    return b + extra + rows;
-}
-
-// Palette entries as a BMP stores them: blue, green, red, 0.
-inline QByteArray Palette(const QVector<uint32_t>& rgb)
-{
-    QByteArray b;
-    for (uint32_t c : rgb)
-        Put32(b, c & 0xFFFFFF);
-    return b;
-}
-
+using picturefixtures::Bmp;
+using picturefixtures::Palette;
+using picturefixtures::Put16;
+using picturefixtures::Put32;
 }  // namespace bmpfiles

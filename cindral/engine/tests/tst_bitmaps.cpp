@@ -112,12 +112,13 @@ private slots:
                                            << QVector<uint32_t>{0, 0xFFFFFF, 0x808080, 0x070707};
         QTest::newRow("8 bits, index past the palette") << Bmp(2, 1, 8, 0, Palette({a, b}), QByteArray::fromHex("01050000"), 2)
                                                         << QVector<uint32_t>{b, 0};
+        // 16-bit channels are widened by shifting (5 bits: 31 -> 248), as Qt's reader does.
         QTest::newRow("16 bits, 5-5-5") << Bmp(3, 1, 16, 0, {}, QByteArray::fromHex("ff7f" "007c" "0100" "0000"))
-                                        << QVector<uint32_t>{0xFFFFFF, 0xFF0000, 0x000008};
+                                        << QVector<uint32_t>{0xF8F8F8, 0xF80000, 0x000008};
         QByteArray masks565;
         Put32(masks565, 0xF800), Put32(masks565, 0x07E0), Put32(masks565, 0x001F);
         QTest::newRow("16 bits, 5-6-5 masks") << Bmp(2, 1, 16, 3, masks565, QByteArray::fromHex("e007" "1f00"))
-                                              << QVector<uint32_t>{0x00FF00, 0x0000FF};
+                                              << QVector<uint32_t>{0x00FC00, 0x0000F8};
         QTest::newRow("24 bits, bottom-up") << Bmp(2, 2, 24, 0, {}, Rows24({c, a, b, c}, 2))
                                             << QVector<uint32_t>{b, c, c, a};
         QTest::newRow("24 bits, top-down") << Bmp(2, -2, 24, 0, {}, Rows24({c, a, b, c}, 2))
@@ -198,7 +199,8 @@ private slots:
         QCOMPARE(LoadPixels(file, &status), first);
     }
 
-    // A BMP cut short keeps the rows (and whole pixels) it holds; the rest is black.
+    // A BMP cut short keeps the whole rows it holds; the rest, the row cut in two included, is
+    // the mid gray of every damaged area.
     void truncatedBmp()
     {
         const uint32_t a = 0x102030, b = 0xA0B0C0;
@@ -207,7 +209,8 @@ private slots:
         int32_t status = 0;
         const QVector<uint32_t> pixels = LoadPixels(write("cut.bmp", cut), &status);
         QCOMPARE(status, kBitmapDamaged);
-        const QVector<uint32_t> expected = {0, 0, 0, 0,  a, 0, 0, 0,  b, b, b, b,  a, a, a, a};
+        const uint32_t g = 0x808080;
+        const QVector<uint32_t> expected = {g, g, g, g,  g, g, g, g,  b, b, b, b,  a, a, a, a};
         QCOMPARE(pixels, expected);
     }
 

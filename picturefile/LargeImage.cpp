@@ -7,6 +7,7 @@
 #include <limits>
 #include <cstring>
 
+namespace picturefile {
 namespace {
 constexpr qsizetype kLargePage = qsizetype(2) << 20;
 constexpr qsizetype kWorthIt = 4 * kLargePage; // below this the usual allocation is as good
@@ -46,3 +47,5 @@ QImage copyOnLargePages(const QImage& image)
     copy.setDotsPerMeterY(image.dotsPerMeterY());
     return copy;
 }
+
+} // namespace picturefile

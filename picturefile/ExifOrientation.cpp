@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+namespace picturefile {
 namespace {
 
 constexpr std::uint16_t kOrientationTag = 0x0112;
@@ -70,3 +71,5 @@ int ExifOrientationFromApp1(const std::uint8_t* data, std::size_t size)
         return 0;
     return ExifOrientationFromTiff(data + sizeof kExifHeader, size - sizeof kExifHeader);
 }
+
+} // namespace picturefile

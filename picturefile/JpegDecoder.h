@@ -2,18 +2,25 @@
 #pragma once
 // JPEG decoding with libjpeg straight into a Format_RGB32 picture, with the Exif orientation
 // applied on the way.
-#include "PictureLoading.h"
+#include "PictureFile.h"
+
+namespace picturefile {
 
 // Decodes the JPEG file open for reading on `fd`, from its current position to its end.
 // Baseline and progressive, colour, grayscale and CMYK (Adobe's inverted form included).
 //
-// The picture is checked against the size limits before its pixels are allocated, and a
-// progressive file with more than kMaxJpegScans scans is refused. A file that decodes only in part
-// (cut short, or with damaged data that libjpeg can step over) loads with `warning` set; the part
-// libjpeg could not decode is gray.
+// The picture is checked against `limits` before its pixels are allocated, and a progressive
+// file with more than kMaxJpegScans scans is refused before the scan past the limit is decoded.
+// A file that decodes only in part (cut short, or with damaged data that libjpeg can step over)
+// loads with Damage::JpegData; the part libjpeg could not decode is kMissingPixelColour.
 //
 // Memory: the result is the only full-size copy. Orientations 2 to 4 are applied row by row as
 // the rows arrive; 5 to 8 (which swap width and height) pass through a band of 16 rows. libjpeg
 // itself holds, for progressive and multi-scan files only, its coefficient buffer of 2 bytes per
 // sample (up to 6 bytes a pixel without chroma subsampling, 3 with the usual 4:2:0).
-LoadedPicture DecodeJpeg(int fd);
+PictureFile DecodeJpeg(int fd, const PictureLimits& limits);
+
+// Reads the headers only: the upright size (after the Exif orientation) in width and height.
+PictureFile ReadJpegSize(int fd);
+
+} // namespace picturefile

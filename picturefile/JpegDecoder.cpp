@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "JpegDecoder.h"
 
-#include "LargeImage.h"
-
 #include "ExifOrientation.h"
-#include "PictureLoadingLimits.h"
+#include "JpegScanCount.h"
+#include "LargeImage.h"
 
 #include <QtEndian>
 
@@ -22,6 +21,7 @@
 #include <jerror.h>
 #include <jpeglib.h>
 
+namespace picturefile {
 namespace {
 
 // Format_RGB32 keeps each pixel as the native 32-bit value 0xffRRGGBB; libjpeg's extended
@@ -234,13 +234,18 @@ int orientationFromMarkers(j_decompress_ptr cinfo)
 
 // Everything with a destructor lives here, outside the frame that libjpeg may longjmp into.
 struct DecodeState {
+    PictureLimits limits;
+    bool headerOnly = false;
     QImage image;
     std::unique_ptr<QRgb[]> band;
-    QString error;
+    Failure failure = Failure::None;
+    qint64 width = 0;   // upright
+    qint64 height = 0;
 };
 
-// Returns true with state.image filled, or false with the reason in state.error or in the error
-// manager. Only trivially destructible locals live in this frame (see setjmp below).
+// Returns true with state.image filled (or, for headerOnly, the size read), or false with the
+// reason in state.failure or in the error manager. Only trivially destructible locals live in
+// this frame (see setjmp below).
 bool runDecoder(jpeg_decompress_struct& cinfo, ErrorManager& err, FileSource& source,
                 jpeg_progress_mgr& progress, DecodeState& state)
 {
@@ -256,12 +261,15 @@ bool runDecoder(jpeg_decompress_struct& cinfo, ErrorManager& err, FileSource& so
 
     const int width = int(cinfo.image_width);
     const int height = int(cinfo.image_height);
-    state.error = PictureSizeProblem(width, height);
-    if (!state.error.isEmpty())
-        return false;
-
     const int orientation = orientationFromMarkers(&cinfo);
     const bool swapsSides = orientation >= 5;
+    state.width = swapsSides ? height : width;
+    state.height = swapsSides ? width : height;
+    if (state.headerOnly)
+        return true;
+    state.failure = CheckPictureSize(width, height, state.limits);
+    if (state.failure != Failure::None)
+        return false;
     const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
     const bool invertedCmyk = cmyk && cinfo.saw_Adobe_marker;
     cinfo.out_color_space = cmyk ? JCS_CMYK : kRgb32ColourSpace;
@@ -269,7 +277,7 @@ bool runDecoder(jpeg_decompress_struct& cinfo, ErrorManager& err, FileSource& so
     jpeg_start_decompress(&cinfo);
     if (int(cinfo.output_width) != width || int(cinfo.output_height) != height
         || cinfo.output_components != 4) {
-        state.error = QStringLiteral("The picture cannot be read: its layout is not supported.");
+        state.failure = Failure::UnsupportedLayout;
         return false;
     }
 
@@ -279,7 +287,7 @@ bool runDecoder(jpeg_decompress_struct& cinfo, ErrorManager& err, FileSource& so
         state.band.reset(new (std::nothrow) QRgb[std::size_t(kBandRows) * width]);
     if (state.image.isNull() || (swapsSides && !state.band)) {
         state.image = QImage();
-        state.error = NotEnoughMemoryMessage(width, height);
+        state.failure = Failure::NotEnoughMemory;
         return false;
     }
 
@@ -297,7 +305,7 @@ bool runDecoder(jpeg_decompress_struct& cinfo, ErrorManager& err, FileSource& so
         for (int done = 0; done < count;) {
             const JDIMENSION got = jpeg_read_scanlines(&cinfo, rows + done, JDIMENSION(count - done));
             if (got == 0) {
-                state.error = QStringLiteral("The picture cannot be read: the decoder stopped early.");
+                state.failure = Failure::DecoderStopped;
                 return false;
             }
             done += int(got);
@@ -318,11 +326,10 @@ bool runDecoder(jpeg_decompress_struct& cinfo, ErrorManager& err, FileSource& so
     return true;
 }
 
-} // namespace
-
-LoadedPicture DecodeJpeg(int fd)
+PictureFile runJpeg(int fd, DecodeState& state)
 {
-    LoadedPicture result;
+    PictureFile result;
+    result.format = PictureFormat::Jpeg;
     jpeg_decompress_struct cinfo{};
     ErrorManager err{};
     jpeg_std_error(&err.pub);
@@ -336,7 +343,7 @@ LoadedPicture DecodeJpeg(int fd)
 
     auto source = std::unique_ptr<FileSource>(new (std::nothrow) FileSource{});
     if (!source) {
-        result.error = QStringLiteral("There is not enough memory to open the picture.");
+        result.failure = Failure::NotEnoughMemory;
         return result;
     }
     source->fd = fd;
@@ -347,40 +354,59 @@ LoadedPicture DecodeJpeg(int fd)
     source->pub.resync_to_restart = jpeg_resync_to_restart;
     source->pub.term_source = onTermSource;
 
-    DecodeState state;
     const bool decoded = runDecoder(cinfo, err, *source, progress, state);
-    const qint64 width = cinfo.image_width;
-    const qint64 height = cinfo.image_height;
     jpeg_destroy_decompress(&cinfo);
+    result.width = state.width;
+    result.height = state.height;
 
     if (!decoded) {
-        if (!state.error.isEmpty()) {
-            result.error = state.error;
+        if (state.failure != Failure::None) {
+            result.failure = state.failure;
         } else if (err.tooManyScans) {
-            result.error = QStringLiteral(
-                "The picture has more than %1 progressive scans (a photograph has fewer than 20), "
-                "so it was refused: decoding it could take very long.").arg(kMaxJpegScans);
+            result.failure = Failure::TooManyScans;
         } else if (err.pub.msg_code == JERR_FILE_READ && err.readErrno != 0) {
-            result.error = QStringLiteral("The file cannot be read: %1.")
-                               .arg(SystemErrorText(err.readErrno));
+            result.failure = Failure::CannotRead;
+            result.systemError = err.readErrno;
         } else if (err.pub.msg_code == JERR_NO_BACKING_STORE || err.pub.msg_code == JERR_OUT_OF_MEMORY) {
-            result.error = QStringLiteral(
-                "There is not enough memory to decode the picture (%1 x %2 pixels).")
-                               .arg(width).arg(height);
+            result.failure = Failure::DecoderOutOfMemory;
         } else {
-            result.error = QStringLiteral("The picture cannot be decoded: %1.")
-                               .arg(QString::fromLatin1(err.fatal));
+            result.failure = Failure::Undecodable;
+            result.detail = QString::fromLatin1(err.fatal);
         }
         return result;
     }
 
     result.image = std::move(state.image);
     if (err.warnings > 0) {
-        result.warning = QStringLiteral("The picture is damaged: %1")
-                             .arg(QString::fromLatin1(err.firstWarning));
-        if (err.warnings > 1)
-            result.warning += QStringLiteral(" (%1 problems in all)").arg(err.warnings);
-        result.warning += QLatin1Char('.');
+        result.damage = Damage::JpegData;
+        result.damageCount = err.warnings;
+        result.detail = QString::fromLatin1(err.firstWarning);
     }
     return result;
 }
+
+} // namespace
+
+PictureFile DecodeJpeg(int fd, const PictureLimits& limits)
+{
+    // Counted first, so that a file of too many scans costs a walk over its markers, not the
+    // decoding of as many scans as are allowed. The progress monitor keeps the limit as well.
+    if (CountJpegScans(fd, kMaxJpegScans) > kMaxJpegScans) {
+        PictureFile result;
+        result.format = PictureFormat::Jpeg;
+        result.failure = Failure::TooManyScans;
+        return result;
+    }
+    DecodeState state;
+    state.limits = limits;
+    return runJpeg(fd, state);
+}
+
+PictureFile ReadJpegSize(int fd)
+{
+    DecodeState state;
+    state.headerOnly = true;
+    return runJpeg(fd, state);
+}
+
+} // namespace picturefile

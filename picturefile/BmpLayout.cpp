@@ -1,0 +1,125 @@
+// SPDX-License-Identifier: MIT
+#include "BmpLayout.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace picturefile {
+namespace {
+
+constexpr qint64 kFileHeaderSize = 14;
+constexpr qint64 kCoreHeaderSize = 12;   // the old 16-bit header
+constexpr qint64 kInfoHeaderSize = 40;
+constexpr qint64 kV4HeaderSize = 108;
+constexpr quint32 kCompressionNone = 0;
+constexpr quint32 kCompressionRle8 = 1;
+constexpr quint32 kCompressionRle4 = 2;
+constexpr quint32 kCompressionBitFields = 3;
+
+quint32 le32(const uchar* p)
+{
+    return quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24;
+}
+
+quint16 le16(const uchar* p)
+{
+    return quint16(p[0] | p[1] << 8);
+}
+
+// The combinations Qt's BMP reader decodes.
+bool readable(qint64 bits, quint32 compression, quint16 planes)
+{
+    if (planes != 1)
+        return false;
+    switch (compression) {
+    case kCompressionNone:
+        return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
+    case kCompressionRle8:
+        return bits == 8;
+    case kCompressionRle4:
+        return bits == 4;
+    case kCompressionBitFields:
+        return bits == 16 || bits == 32;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+BmpLayout InspectBmp(const uchar* head, qint64 headSize, qint64 fileSize)
+{
+    BmpLayout layout;
+    if (headSize < kFileHeaderSize + 4 || head[0] != 'B' || head[1] != 'M')
+        return layout;
+    const qint64 pixelOffset = le32(head + 10);
+    const qint64 infoSize = le32(head + 14);
+    const uchar* info = head + kFileHeaderSize;
+
+    qint64 bits = 0;
+    quint16 planes = 1;
+    quint32 compression = kCompressionNone;
+    qint64 colours = 0;
+    qint64 colourEntrySize = 4;
+    if (infoSize == kCoreHeaderSize) {
+        if (headSize < kFileHeaderSize + kCoreHeaderSize)
+            return layout;
+        layout.declaredWidth = le16(info + 4);
+        layout.declaredHeight = qint16(le16(info + 6));
+        planes = le16(info + 8);
+        bits = le16(info + 10);
+        colourEntrySize = 3;
+    } else if (infoSize >= kInfoHeaderSize) {
+        if (headSize < kFileHeaderSize + kInfoHeaderSize)
+            return layout;
+        layout.declaredWidth = qint32(le32(info + 4));
+        layout.declaredHeight = qint32(le32(info + 8));
+        planes = le16(info + 12);
+        bits = le16(info + 14);
+        compression = le32(info + 16);
+        colours = le32(info + 32);
+    } else {
+        return layout;
+    }
+    layout.valid = true;
+    // A negative height stores the rows top-down; the most negative one has no positive twin.
+    layout.sizeValid = layout.declaredWidth > 0 && layout.declaredHeight != 0
+        && layout.declaredHeight != std::numeric_limits<qint32>::min();
+    if (!layout.sizeValid)
+        return layout;
+    layout.width = layout.declaredWidth;
+    layout.topDown = layout.declaredHeight < 0;
+    layout.height = layout.topDown ? -layout.declaredHeight : layout.declaredHeight;
+    layout.supported = readable(bits, compression, planes);
+    if (!layout.supported)
+        return layout;
+    layout.runLength = compression == kCompressionRle8 || compression == kCompressionRle4;
+
+    // The palette holds the colour count of the header (0: as many as the bit depth can index),
+    // but never more than the bit depth can index nor more than fit before the pixel offset, when
+    // that offset lies after the headers. Qt's reader reads exactly the count the header gives, so
+    // a count that is cut down here is cut down for it too.
+    const qint64 headerEnd = kFileHeaderSize + (infoSize >= kV4HeaderSize ? kInfoHeaderSize : infoSize);
+    if (bits <= 8) {
+        const qint64 fullPalette = qint64(1) << bits;
+        qint64 entries = colours == 0 || colours > fullPalette ? fullPalette : colours;
+        // The old header has no colour count to patch: its palette is always full.
+        if (infoSize != kCoreHeaderSize && pixelOffset >= headerEnd + colourEntrySize)
+            entries = std::min(entries, (pixelOffset - headerEnd) / colourEntrySize);
+        layout.paletteSize = quint32(entries);
+        layout.paletteAdjusted = entries != (colours == 0 ? fullPalette : colours);
+    }
+
+    // The rows start after the colour table, or at the header's pixel offset when that lies
+    // further on (Qt's reader skips forward to it but never back).
+    const qint64 tableEnd = headerEnd + qint64(layout.paletteSize) * colourEntrySize;
+    layout.dataStart = std::max(pixelOffset, tableEnd);
+    layout.dataBytes = std::max<qint64>(0, fileSize - layout.dataStart);
+    if (!layout.runLength) {
+        const qint64 stride = (layout.width * bits + 31) / 32 * 4;
+        layout.rowsInFile = std::min(layout.height, layout.dataBytes / stride);
+    }
+    return layout;
+}
+
+} // namespace picturefile

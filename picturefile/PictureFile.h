@@ -1,0 +1,73 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// Reading a picture file into a 32-bit picture, from any thread (no widget, no QPixmap).
+//
+// What opens: JPEG (decoded with libjpeg, Exif orientation applied, CMYK converted), PNG and BMP
+// (through Qt's readers, run-length BMPs included), recognised by their content whatever the file
+// name says. Only regular files are opened; named pipes, devices and folders are refused unread.
+//
+// Every refusal comes back as a Failure with the figures it concerns, never as a text: each
+// program words its own messages. A file that opens only in part comes back with its picture and
+// a Damage; whatever the file does not supply is kMissingPixelColour, in every format.
+#include "PictureFailure.h"
+
+#include <QImage>
+#include <QString>
+
+namespace picturefile {
+
+// Mid gray: what libjpeg makes of the part of a JPEG it could not decode, and so the colour of
+// every pixel a damaged file lacks, BMP included.
+constexpr QRgb kMissingPixelColour = 0xff808080;
+
+// A progressive JPEG from a camera or an editor has fewer than 20 scans; more than this many is
+// refused, because every scan is another pass over the whole picture.
+constexpr int kMaxJpegScans = 100;
+
+enum class PictureFormat { Unknown, Jpeg, Png, Bmp };
+
+// How a picture that opened is damaged.
+enum class Damage {
+    None,
+    JpegData,      // libjpeg stepped over damaged or missing data; `detail` has its first warning
+    MissingRows,   // a BMP cut short: `suppliedRows` of `height` rows are in the file
+    MissingPixels, // a run-length BMP that leaves `missingPixels` pixels out
+};
+
+// The largest picture a program takes, checked from the header before any pixel is allocated.
+struct PictureLimits {
+    int maxSide = 0;        // pixels on either side
+    qint64 maxPixels = 0;   // width x height
+};
+
+struct PictureFile {
+    QImage image;           // Format_RGB32, upright; null when the file gave no picture
+    PictureFormat format = PictureFormat::Unknown;
+
+    Failure failure = Failure::None;
+    qint64 width = 0;       // the size in question: declared (InvalidSize), upright (otherwise)
+    qint64 height = 0;
+    int systemError = 0;    // errno, for the failures that come from the system
+    SpecialFile special = SpecialFile::Other; // NotRegularFile: what it is instead
+    QString detail;         // the decoder's own text, or the name of an unsupported format
+
+    Damage damage = Damage::None;
+    int damageCount = 0;    // JpegData: how many problems libjpeg reported
+    qint64 suppliedRows = 0;
+    qint64 missingPixels = 0;
+
+    bool ok() const { return !image.isNull(); }
+};
+
+// Decodes the picture in the file at `path`, refusing it when it exceeds `limits`.
+PictureFile ReadPictureFile(const QString& path, const PictureLimits& limits);
+
+// Reads no more than the headers: on success `width` and `height` hold the upright size and
+// `format` the kind of file; `image` stays null. No size limit applies.
+PictureFile ReadPictureFileSize(const QString& path);
+
+// Failure::None when a picture of width x height may be opened under `limits`, else InvalidSize
+// (a side not above zero) or TooLarge.
+Failure CheckPictureSize(qint64 width, qint64 height, const PictureLimits& limits);
+
+} // namespace picturefile

@@ -1,0 +1,173 @@
+// SPDX-License-Identifier: MIT
+// The picture reader on its own: the shared table of files with the failure code of each refusal,
+// the size-only read, the limits, and files that are no regular files.
+#include "JpegScanCount.h"
+#include "PictureFileTable.h"
+#include "PictureFixtures.h"
+#include "RegularFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/stat.h>
+
+using namespace picturefixtures;
+using picturefile::Failure;
+using picturefile::PictureFile;
+using picturefile::PictureLimits;
+using picturefile::ReadPictureFile;
+using picturefile::ReadPictureFileSize;
+
+namespace {
+
+constexpr PictureLimits kRoomy{65535, qint64(1) << 28};
+
+} // namespace
+
+class tst_PictureFile : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    int m_files = 0;
+
+    QString writeFile(const QByteArray& bytes)
+    {
+        const QString path = m_dir.filePath(QStringLiteral("%1.jpg").arg(++m_files));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            qFatal("cannot write the fixture %s", qPrintable(path));
+        return path;
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(m_dir.isValid()); }
+
+    void sharedTable_data()
+    {
+        picturefiletable::addColumns();
+        picturefiletable::addRows();
+    }
+
+    void sharedTable()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, failure);
+        const PictureFile file = ReadPictureFile(writeFile(bytes), kRoomy);
+        QCOMPARE(int(file.failure), failure);
+        picturefiletable::Outcome outcome;
+        outcome.opened = file.ok();
+        outcome.warned = file.damage != picturefile::Damage::None;
+        outcome.image = file.image;
+        // The reader words nothing: stand in for a program's message with the row's own word.
+        QFETCH(QString, mention);
+        if (!file.ok() || outcome.warned)
+            outcome.message = mention.isEmpty() ? QStringLiteral("-") : mention;
+        picturefiletable::checkRow(outcome, file);
+        if (file.ok())
+            QCOMPARE(file.image.format(), QImage::Format_RGB32);
+    }
+
+    // The size alone comes from the headers, upright, whatever the pixel data hold.
+    void sizeOnly_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QSize>("size");
+        JpegOptions turned;
+        turned.app1.append(exifPayload(6, false));
+        QTest::newRow("JPEG turned by Exif") << encodeJpeg(gradientFixture(5, 3), turned) << QSize(3, 5);
+        QTest::newRow("PNG") << encodeWithQt(gradientFixture(7, 2), "PNG") << QSize(7, 2);
+        QTest::newRow("BMP without pixels") << Bmp(1921, -1080, 24, 0, {}, {}) << QSize(1921, 1080);
+        QTest::newRow("JPEG of 3000 scans") << progressiveWithScans(3000) << QSize(16, 16);
+    }
+
+    void sizeOnly()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QSize, size);
+        const PictureFile file = ReadPictureFileSize(writeFile(bytes));
+        QCOMPARE(file.failure, Failure::None);
+        QVERIFY(file.image.isNull());
+        QCOMPARE(QSize(int(file.width), int(file.height)), size);
+    }
+
+    // Each program's own limits decide, from the header, before any pixel is allocated.
+    void limits_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("maxSide");
+        QTest::addColumn<qint64>("maxPixels");
+        QTest::addColumn<int>("failure");
+        const QByteArray jpeg = encodeJpeg(gradientFixture(8, 6));
+        const QByteArray bmp = encodeBmp(gradientFixture(8, 6), 24, false);
+        QTest::newRow("JPEG at the limit") << jpeg << 8 << qint64(48) << int(Failure::None);
+        QTest::newRow("JPEG a pixel over") << jpeg << 8 << qint64(47) << int(Failure::TooLarge);
+        QTest::newRow("BMP a side over") << bmp << 7 << qint64(48) << int(Failure::TooLarge);
+        QTest::newRow("BMP at the limit") << bmp << 8 << qint64(48) << int(Failure::None);
+        QTest::newRow("JPEG declaring 60000 x 60000") << withDeclaredSize(jpeg, 60000, 60000) << 65535
+                                                      << (qint64(1) << 28) << int(Failure::TooLarge);
+    }
+
+    void limits()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, maxSide);
+        QFETCH(qint64, maxPixels);
+        QFETCH(int, failure);
+        const PictureFile file = ReadPictureFile(writeFile(bytes), PictureLimits{maxSide, maxPixels});
+        QCOMPARE(int(file.failure), failure);
+        QCOMPARE(file.ok(), failure == int(Failure::None));
+    }
+
+    // Scans are counted from the markers alone: marker-like bytes inside a segment or inside the
+    // entropy-coded data do not count.
+    void scanCount_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("scans");
+        JpegOptions progressive;
+        progressive.progressive = true;
+        const QByteArray tenScans = encodeJpeg(gradientFixture(16, 16), progressive);
+        QTest::newRow("baseline") << encodeJpeg(gradientFixture(40, 24)) << 1;
+        QTest::newRow("progressive") << tenScans << int(tenScans.count("\xff\xda"));
+        QTest::newRow("3000 scans, counted to the limit") << progressiveWithScans(3000) << 101;
+        JpegOptions decoy;
+        decoy.app1.append(QByteArray("\xff\xda\x00\x02\xff\xda\x00\x02", 8));
+        QTest::newRow("start-of-scan bytes inside an APP1 segment") << encodeJpeg(gradientFixture(8, 8), decoy) << 1;
+        const QByteArray baseline = encodeJpeg(gradientFixture(40, 24));
+        QTest::newRow("cut inside the scan") << baseline.left(baseline.size() - 40) << 1;
+        QTest::newRow("cut before any scan") << baseline.left(baseline.indexOf("\xff\xda")) << 0;
+    }
+
+    void scanCount()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, scans);
+        QFile file(writeFile(bytes));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(picturefile::CountJpegScans(file.handle(), 100), scans);
+    }
+
+    void notRegularFiles()
+    {
+        const QString pipe = m_dir.filePath(QStringLiteral("pipe.bmp"));
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        QCOMPARE(ReadPictureFile(pipe, kRoomy).special, picturefile::SpecialFile::NamedPipe);
+        QCOMPARE(ReadPictureFileSize(pipe).failure, Failure::NotRegularFile);
+        QCOMPARE(picturefile::ReadRegularFile(pipe, 100).failure, Failure::NotRegularFile);
+        QCOMPARE(ReadPictureFile(m_dir.path(), kRoomy).special, picturefile::SpecialFile::Folder);
+        QCOMPARE(ReadPictureFile(m_dir.filePath(QStringLiteral("absent")), kRoomy).failure, Failure::Missing);
+        QCOMPARE(ReadPictureFile(QString(), kRoomy).failure, Failure::NoPath);
+    }
+
+    void regularFileBytes()
+    {
+        const QString path = writeFile("twelve bytes");
+        QCOMPARE(picturefile::ReadRegularFile(path, 12).bytes, QByteArray("twelve bytes"));
+        QCOMPARE(picturefile::ReadRegularFile(path, 11).failure, Failure::TooLarge);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_PictureFile)
+#include "tst_picture_file.moc"

@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: MIT
+// The shared table of picture files through Tintwise's loading: each file opens, warns or is
+// refused as the table says, with exactly the picture reader's pixels.
+#include "PictureFileTable.h"
+#include "PictureLoading.h"
+#include "PictureLoadingLimits.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class tst_PictureTable : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    int m_files = 0;
+
+private slots:
+    void initTestCase() { QVERIFY(m_dir.isValid()); }
+
+    void sharedTable_data()
+    {
+        picturefiletable::addColumns();
+        picturefiletable::addRows();
+    }
+
+    void sharedTable()
+    {
+        QFETCH(QByteArray, bytes);
+        const QString path = m_dir.filePath(QStringLiteral("%1.jpg").arg(++m_files));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+        file.close();
+
+        const LoadedPicture loaded = LoadPicture(path);
+        picturefiletable::Outcome outcome;
+        outcome.opened = loaded.ok();
+        outcome.warned = !loaded.warning.isEmpty();
+        outcome.image = loaded.image;
+        outcome.message = loaded.ok() ? loaded.warning : loaded.error;
+        picturefiletable::checkRow(outcome, picturefile::ReadPictureFile(path, TintwisePictureLimits()));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_PictureTable)
+#include "tst_picture_table.moc"
