@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "ProjectVersion.h"
-#include "frmMain.h"
-
+#include "Application.h"
 #include "NoDisplayGuard.h"
+#include "frmMain.h"
 
 #include <QApplication>
 
@@ -13,8 +12,8 @@ int main(int argc, char* argv[])
     std::optional<NoDisplayGuard> noDisplay(std::in_place, argv[0], 1);
     QApplication app(argc, argv);
     noDisplay.reset();
-    QApplication::setApplicationName(QStringLiteral("Tintwise"));
-    QApplication::setApplicationVersion(QString::fromLatin1(ProjectVersion::Text));
+    QApplication::setApplicationName(QString::fromLatin1(App::ProductName));
+    QApplication::setApplicationVersion(QString::fromLatin1(App::VersionText));
     frmMain window;
     window.show();
     return QApplication::exec();

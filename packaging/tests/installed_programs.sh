@@ -53,6 +53,12 @@ for metainfo in "$prefix"/share/metainfo/org.colourless.Tintwise.metainfo.xml \
     { cat "$work/validate.log" >&2; fail "$metainfo does not validate"; }
   grep -q "<release version=\"$version\"" "$metainfo" || fail "$metainfo does not name version $version"
 done
+# Tintwise's version resource, as its metainfo carries it.
+for entry in '"VersionText">0.08.0003<' '"ProductName">Tintwise<' '"InternalName">Tintwise<' \
+             '"OriginalFilename">Tintwise.exe<'; do
+  grep -qF "$entry" "$prefix/share/metainfo/org.colourless.Tintwise.metainfo.xml" ||
+    fail "Tintwise's metainfo lacks $entry"
+done
 
 mkdir "$work/elsewhere"
 echo "not a panel file" >"$work/elsewhere/cindral.uir"

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The main window through its controls: the commands, the scroll-bar labels, the geometry kept on
 // resize, the pixel inspector in the caption and panning.
+#include "Application.h"
 #include "MessageBox.h"
 #include "frmMain.h"
 
@@ -108,6 +109,11 @@ private slots:
                  QStringList{QStringLiteral("Tintwise Ver.0.8.3\r\n\r\nQuillfern\r\n\r\n"
                                             "https://tintwise.example.org\r\n\r\n"
                                             "tintwise@example.org")});
+        // The version resource's texts, which the application object and the metainfo carry.
+        QCOMPARE(QString::fromLatin1(App::VersionText), QStringLiteral("0.08.0003"));
+        QCOMPARE(QString::fromLatin1(App::ProductName), QStringLiteral("Tintwise"));
+        QCOMPARE(QString::fromLatin1(App::InternalName), QStringLiteral("Tintwise"));
+        QCOMPARE(QString::fromLatin1(App::OriginalFilename), QStringLiteral("Tintwise.exe"));
     }
 
     // The labels follow a change (arrow or page click, end of a thumb drag), not the drag itself.
