@@ -63,7 +63,8 @@ int32_t failureStatus(const PictureFile& file, std::string& error)
             : "it is " + file.detail.toStdString() + ", and only BMP, JPG and PNG pictures are read";
         return kRtErrUnsupportedFormat;
     case Failure::DamagedHeader:
-        error = file.format == PictureFormat::Png ? "its PNG header is damaged" : "its BMP header is damaged";
+        error = file.format == PictureFormat::Png ? "its PNG header is damaged"
+                                                  : "its BMP header is damaged";
         return kRtErrDecode;
     case Failure::InvalidSize:
         error = "its header declares an invalid size, " + sizeText(file);

@@ -2,6 +2,7 @@
 // Open: one table over small generated files, checking the buffer, the image globals, the
 // readouts, the canvas and the whole text of the message shown. Built for both deliverables, whose
 // buffers differ.
+#include "PictureFile.h"
 #include "PictureFixtures.h"
 #include "fixtures.h"
 #include "harness.h"
@@ -93,9 +94,8 @@ void TestOpen::open_data()
     QTest::addColumn<int>("file");          // how the file is made (File)
     QTest::addColumn<QByteArray>("bytes");  // what a written file holds
     QTest::addColumn<int>("outcome");
-    QTest::addColumn<QImage>("expected");   // opened: the picture as it should be read (null: not
-                                            // compared, for a damaged JPEG)
-    QTest::addColumn<int>("tolerance");     // per channel, for JPEG
+    QTest::addColumn<QImage>("expected");   // opened: the picture as it should be read
+    QTest::addColumn<int>("tolerance");     // per channel, for JPEG (255: the size alone counts)
     QTest::addColumn<QString>("title");     // of the message box ("" = no message)
     QTest::addColumn<QString>("text");      // its whole text; %1 stands for the chosen path
 
@@ -219,10 +219,11 @@ void TestOpen::open_data()
         << true << "cut.bmp" << written << wholeBmp.left(wholeBmp.size() - 2 * 12) << int(Outcome::Damaged)
         << cutSmall << 0 << "Warning"
         << damaged("the file is damaged and holds only 2 of its 4 rows, so the missing rows are shown gray");
+    // What libjpeg makes of the missing half is its own; the picture keeps its full size.
     const QByteArray wholeJpeg = fixtures::jpeg(pattern(64, 64), 90);
     QTest::newRow("truncated JPEG")
         << true << "cut.jpg" << written << wholeJpeg.left(wholeJpeg.size() / 2) << int(Outcome::Damaged)
-        << none << 0 << "Warning"
+        << pattern(64, 64) << 255 << "Warning"
         << damaged("its JPG data are damaged, and what could not be decoded is shown gray "
                    "(Premature end of JPEG file)");
     // Bottom row: 2 pixels and the end of the line; middle row: a jump of one pixel, 1 pixel and
@@ -304,10 +305,8 @@ void TestOpen::open()
     QVERIFY(std::equal(bufferBefore.begin() + used, bufferBefore.end(), bit_data + used));
 
     const QImage inBuffer = harness::bufferPicture(w, h);
-    if (!expected.isNull()) {
-        const QString diff = harness::firstDifference(inBuffer, expected, tolerance);
-        QVERIFY2(diff.isEmpty(), qPrintable("buffer: " + diff));
-    }
+    const QString bufferDiff = harness::firstDifference(inBuffer, expected, tolerance);
+    QVERIFY2(bufferDiff.isEmpty(), qPrintable("buffer: " + bufferDiff));
     // The canvas shows what the buffer holds.
     const QString diff = harness::firstDifference(canvas, harness::canvasWith(canvas, inBuffer));
     QVERIFY2(diff.isEmpty(), qPrintable("canvas: " + diff));
