@@ -13,6 +13,9 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <vector>
 
 using harness::Program;
@@ -111,7 +114,7 @@ void TestOpen::open_data()
     const QImage none;
     const int written = int(File::Written);
     const int refused = int(Outcome::Refused);
-    auto cannotOpen = [](const char* reason) {
+    auto cannotOpen = [](const QString& reason) {
         return QString::fromUtf8("\u201c%1\u201d cannot be opened: ") + reason + ".";
     };
     auto tooLarge = [&](const QString& size) {
@@ -145,10 +148,11 @@ void TestOpen::open_data()
     QTest::newRow("a FIFO is not read")
         << true << "pipe.jpg" << int(File::Fifo) << QByteArray() << refused << none << 0 << "Error"
         << cannotOpen("it is not a regular file, so it was not read");
-    // A regular file whose first byte cannot be read, whoever runs the test.
+    // A regular file whose first byte cannot be read, whoever runs the test. The reason in
+    // parentheses is the system's ("Input/output error" in English).
     QTest::newRow("unreadable file")
         << true << "/proc/self/mem" << int(File::Absent) << QByteArray() << refused << none << 0 << "Error"
-        << cannotOpen("the file cannot be read (Input/output error)");
+        << cannotOpen("the file cannot be read (" + QString::fromLocal8Bit(std::strerror(EIO)) + ")");
     QTest::newRow("header without pixels")
         << true << "header.bmp" << written << headerOnlyBmp(2, 2) << refused << none << 0 << "Error"
         << cannotOpen("the file holds none of the pixels its header promises");
