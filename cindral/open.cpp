@@ -2,6 +2,8 @@
 // Open: choose a BMP or JPG, copy its pixels into the buffer, show its size and draw it.
 #include "cindral.h"
 
+#include "SizeText.h"
+
 #include <cstdint>
 #include <string>
 
@@ -40,18 +42,37 @@ std::string quoted(const char* path)
     return std::string("\u201c") + path + "\u201d";
 }
 
+// The engine words its reasons as clauses that follow a colon.
 std::string cannotOpen(const char* path, const char* reason)
 {
     return quoted(path) + " cannot be opened: " + reason + ".";
 }
 
-std::string tooLarge(const char* path, int64_t width, int64_t height, int64_t dataBytes)
+std::string pixelsText(int64_t width, int64_t height)
 {
-    return quoted(path) + " is too large: its " + std::to_string(width) + " x "
-           + std::to_string(height) + " pixels take " + std::to_string(dataBytes)
-           + " bytes, and this program takes pictures of at most " + std::to_string(BIT_DATA_SIZE)
-           + " bytes (" + std::to_string(BIT_DATA_SIZE / 4) + " pixels, such as "
-           + std::to_string(BIT_DATA_WIDTH) + " x " + std::to_string(BIT_DATA_HEIGHT) + ").";
+    return std::to_string(width * height) + " pixels (" + std::to_string(width) + " x "
+           + std::to_string(height) + ", "
+           + picturefile::DataSizeText(picturefile::PixelBytes(width, height)).toStdString() + ")";
+}
+
+std::string tooLarge(const char* path, int64_t width, int64_t height)
+{
+    return quoted(path) + " is too large to open: it has " + pixelsText(width, height)
+           + ", and this program holds at most " + pixelsText(BIT_DATA_WIDTH, BIT_DATA_HEIGHT) + ".";
+}
+
+std::string damaged(const char* path, const std::string& reason)
+{
+    return quoted(path) + " was opened, but " + reason + ".";
+}
+
+// A dialog that failed; the only failure it has when used as Open uses it is a path too long.
+std::string dialogFailed(int status)
+{
+    if (status == kRtErrPathTooLong)
+        return "The chosen file cannot be opened: its path is longer than "
+               + std::to_string(kMaxPathLength - 1) + " bytes.";
+    return std::string("The file dialog failed (") + GetRunTimeErrorString(status) + ").";
 }
 
 }  // namespace
@@ -71,8 +92,7 @@ int cmdOpen(int /*panel*/, int /*control*/, int event, void* /*callbackData*/, i
                                        0, 0, 1, 0, imagePath);
     if (chosen != kFileSelected) {
         if (chosen < 0)
-            MessagePopup("Error", (std::string("The chosen file cannot be opened: ")
-                                   + GetRunTimeErrorString(chosen) + ".").c_str());
+            MessagePopup("Error", dialogFailed(chosen).c_str());
         drawPicture();
         return 0;
     }
@@ -86,7 +106,7 @@ int cmdOpen(int /*panel*/, int /*control*/, int event, void* /*callbackData*/, i
         return 0;
     }
     if (headerBytes > BIT_DATA_SIZE) {
-        refuse(tooLarge(imagePath, headerWidth, headerHeight, headerBytes));
+        refuse(tooLarge(imagePath, headerWidth, headerHeight));
         return 0;
     }
 
@@ -109,7 +129,7 @@ int cmdOpen(int /*panel*/, int /*control*/, int event, void* /*callbackData*/, i
     if (dataBytes < 0 || dataBytes > BIT_DATA_SIZE || tableBytes < 0
         || size_t(tableBytes) > sizeof color_table) {
         DiscardBitmap(loadedID);
-        refuse(tooLarge(imagePath, loadedWidth, loadedHeight, dataBytes));
+        refuse(tooLarge(imagePath, loadedWidth, loadedHeight));
         return 0;
     }
 
@@ -122,9 +142,7 @@ int cmdOpen(int /*panel*/, int /*control*/, int event, void* /*callbackData*/, i
     drawPicture();
 
     if (loaded == kBitmapDamaged)
-        MessagePopup("Warning", (quoted(imagePath) + " is damaged (" + damage
-                                 + "). The part that could be read is shown; the rest is filled in.")
-                                    .c_str());
+        MessagePopup("Warning", damaged(imagePath, damage).c_str());
     return 0;
 }
 

@@ -4,6 +4,7 @@
 
 #include "EngineFiles.h"
 #include "RunTime.h"
+#include "SizeText.h"
 
 #include <QFile>
 
@@ -46,7 +47,7 @@ int32_t GetBitmapFromFile(const char* fileName, int32_t* bitmapId)
 {
     tLastError.clear();
     if (!fileName || !bitmapId) {
-        tLastError = "No file name was given.";
+        tLastError = "no file name was given";
         return kRtErrBadArgument;
     }
     picturefile::PictureFile picture
@@ -61,7 +62,7 @@ int32_t GetBitmapFromFile(const char* fileName, int32_t* bitmapId)
     BitmapTable& t = Table();
     std::lock_guard lock(t.mutex);
     if (t.nextId == INT32_MAX) {
-        tLastError = "Too many bitmaps were loaded.";
+        tLastError = "too many bitmaps were loaded";
         return kRtErrOutOfMemory;
     }
     const int32_t id = t.nextId++;
@@ -74,20 +75,18 @@ int32_t QueryBitmapFile(const char* fileName, int32_t* width, int32_t* height, i
 {
     tLastError.clear();
     if (!fileName) {
-        tLastError = "No file name was given.";
+        tLastError = "no file name was given";
         return kRtErrBadArgument;
     }
     const picturefile::PictureFile header = picturefile::ReadPictureFileSize(QFile::decodeName(fileName));
     if (const int32_t status = PictureFileStatus(header, tLastError); status < 0)
         return status;
-    // Both sides are below 2^31, so their product fits; the factor 4 may not.
-    const int64_t pixels = header.width * header.height;
     if (width)
         *width = static_cast<int32_t>(header.width);
     if (height)
         *height = static_cast<int32_t>(header.height);
     if (dataBytes)
-        *dataBytes = pixels > INT64_MAX / 4 ? INT64_MAX : pixels * 4;
+        *dataBytes = picturefile::PixelBytes(header.width, header.height);
     return 0;
 }
 

@@ -23,7 +23,7 @@ picturefile::PictureLimits EnginePictureLimits();
 int32_t ReadEngineFile(const QString& path, qint64 maxBytes, QByteArray& out, std::string& error);
 
 // The RunTime.h status for what the picture reader found: 0, kBitmapDamaged or a negative code.
-// `error` receives the reason of a failure, or of the damage.
+// `error` receives the reason of a failure, or of the damage, worded as GetLastBitmapError says.
 int32_t PictureFileStatus(const picturefile::PictureFile& file, std::string& error);
 
 }  // namespace rt

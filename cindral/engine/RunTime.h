@@ -237,7 +237,9 @@ int32_t GetBitmapFromFile(const char* fileName, int32_t* bitmapId);
 int32_t QueryBitmapFile(const char* fileName, int32_t* width, int32_t* height, int64_t* dataBytes);
 
 // Why the last GetBitmapFromFile or QueryBitmapFile on this thread failed or found damage ("" if
-// it did not). UTF-8; valid until the next such call on this thread.
+// it did not), as a clause to follow a colon: no capital, no full stop, the decoder's own words at
+// most once, in parentheses ("the file is empty", "its JPG data cannot be decoded (Bogus marker
+// length)"). UTF-8; valid until the next such call on this thread.
 const char* GetLastBitmapError();
 
 // Sizes in bytes of the colour table (always 0), the pixel data and the mask (always 0).

@@ -2,10 +2,7 @@
 #include "PictureLoadingLimits.h"
 
 #include "PictureLoading.h"
-
-#include <QLocale>
-
-#include <limits>
+#include "SizeText.h"
 
 picturefile::PictureLimits TintwisePictureLimits()
 {
@@ -24,13 +21,11 @@ QString PictureSizeProblem(qint64 width, qint64 height)
         break;
     }
     const qint64 pixels = width * height;   // both are below 2^31, so this cannot overflow
-    const qint64 bytes = pixels <= std::numeric_limits<qint64>::max() / 4
-        ? pixels * 4 : std::numeric_limits<qint64>::max();
     return QStringLiteral(
         "The picture is too large to open: %1 x %2 pixels (%3 megapixels) would need %4 of memory. "
         "At most %5 megapixels (1 GiB) and %6 pixels a side can be opened.")
         .arg(width).arg(height).arg(pixels / 1000000)
-        .arg(QLocale::c().formattedDataSize(bytes, 1, QLocale::DataSizeIecFormat))
+        .arg(picturefile::DataSizeText(picturefile::PixelBytes(width, height)))
         .arg(kMaxPicturePixels / 1000000).arg(kMaxPictureSide);
 }
 
@@ -38,6 +33,5 @@ QString NotEnoughMemoryMessage(qint64 width, qint64 height)
 {
     return QStringLiteral("There is not enough memory to open the picture (%1 x %2 pixels, %3).")
         .arg(width).arg(height)
-        .arg(QLocale::c().formattedDataSize(width * height * 4, 1,
-                                            QLocale::DataSizeIecFormat));
+        .arg(picturefile::DataSizeText(picturefile::PixelBytes(width, height)));
 }
