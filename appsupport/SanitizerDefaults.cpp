@@ -68,7 +68,7 @@ const char* __tsan_default_suppressions()
         // and hands its findings to the GUI thread through queued signals, under Qt Core's
         // futex-based QMutex. RunQtFileDialog is the engine's out-of-line frame around the
         // dialog (cindral/engine/Popups.cpp): it is in the stack of the GUI thread's side of each
-        // report and in the helper thread's creation stack. Our own data does not cross there:
+        // such report (a thread's creation stack is not matched). Our own data does not cross there:
         // the caller's path buffer is written after the dialog has closed and reaches a waiting
         // worker through the engine's hand-over mutex.
         "race:RunQtFileDialog\n";
