@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Starts the real tintwise binary in a real X server, opens a small picture through its dialog
 // with the keyboard and mouse (xdotool), runs the mono search and reads the marks back from a
-// screenshot. Run under xvfb-run; the program's path is the first argument.
+// screenshot, then closes the window as a window manager would and expects exit status 0 (in a
+// sanitizer build, a report makes it non-zero). Run under xvfb-run; the program's path is the
+// first argument.
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -14,7 +16,11 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <xcb/xcb.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -70,6 +76,35 @@ QImage screenshot()
         QImage::Format_RGB32);
 }
 
+// Asks the window to close, as a window manager does: the WM_DELETE_WINDOW message of the
+// WM_PROTOCOLS protocol. xvfb-run starts no window manager to do it.
+bool requestClose(const QString& window)
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 == nullptr)
+        return false;
+    xcb_connection_t* connection = x11->connection();
+    auto atom = [&](const char* name) {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name), nullptr);
+        const xcb_atom_t result = reply != nullptr ? reply->atom : XCB_ATOM_NONE;
+        std::free(reply);
+        return result;
+    };
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = xcb_window_t(window.toULong());
+    event.type = atom("WM_PROTOCOLS");
+    event.data.data32[0] = atom("WM_DELETE_WINDOW");
+    event.data.data32[1] = XCB_CURRENT_TIME;
+    if (event.window == 0 || event.type == XCB_ATOM_NONE || event.data.data32[0] == XCB_ATOM_NONE)
+        return false;
+    xcb_send_event(connection, 0, event.window, XCB_EVENT_MASK_NO_EVENT,
+                   reinterpret_cast<const char*>(&event));
+    return xcb_flush(connection) > 0;
+}
+
 int fail(const char* what)
 {
     std::fprintf(stderr, "FAIL: %s\n", what);
@@ -101,6 +136,7 @@ int main(int argc, char* argv[])
         return fail("could not write the picture");
 
     QProcess tintwise;
+    tintwise.setProcessChannelMode(QProcess::ForwardedChannels); // sanitizer reports show up
     tintwise.setWorkingDirectory(dir.path());
     tintwise.start(QString::fromLocal8Bit(argv[1]), {});
     if (!tintwise.waitForStarted())
@@ -174,6 +210,17 @@ int main(int argc, char* argv[])
         }))
         return fail("the caption does not show the pixel under the pointer");
 
-    std::printf("PASS: opened, searched and inspected in a real X server\n");
+    // Quit: the window closed, the program ends with status 0.
+    if (!requestClose(window))
+        return fail("could not ask the window to close");
+    if (!tintwise.waitForFinished(120000))
+        return fail("tintwise did not end after its window was closed");
+    if (tintwise.exitStatus() != QProcess::NormalExit || tintwise.exitCode() != 0) {
+        std::fprintf(stderr, "tintwise ended with status %d (%s)\n", tintwise.exitCode(),
+                     tintwise.exitStatus() == QProcess::NormalExit ? "exited" : "crashed");
+        return fail("tintwise did not end with status 0");
+    }
+
+    std::printf("PASS: opened, searched, inspected and closed in a real X server\n");
     return 0;
 }
