@@ -65,8 +65,10 @@ QImage screenshot(const QRect& area)
 
 void clickAt(QPoint onScreen)
 {
-    xdotool({"mousemove", "--sync", QString::number(onScreen.x()), QString::number(onScreen.y()),
-             "click", "1"});
+    // No --sync: it waits for the pointer to move, forever when it is there already. The server
+    // handles the faked move before the faked click anyway.
+    xdotool({"mousemove", QString::number(onScreen.x()), QString::number(onScreen.y()), "click",
+             "1"});
 }
 
 bool openThroughDialog(const QString& fileName)
