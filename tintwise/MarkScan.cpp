@@ -61,6 +61,7 @@ std::optional<MarkBounds> MarkBounds::of(const MarkTable& table)
                 return std::nullopt;
         result.bounds[largest] = uint32_t(innerFrom) | uint32_t(outerFrom) << 16;
     }
+    result.codes = {0, result.outer, result.inner};
     return result;
 }
 

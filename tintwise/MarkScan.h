@@ -47,12 +47,15 @@ struct MarkBounds {
     MarkTable::Code code(int largest, int smallest) const
     {
         const uint32_t b = bounds[largest];
-        return smallest >= int(b & 0xFFFF) ? inner : smallest >= int(b >> 16) ? outer : 0;
+        // Counting the bounds reached picks the code without a branch: 0 none, 1 outer, 2 inner.
+        const int reached = int(smallest >= int(b & 0xFFFF)) + int(smallest >= int(b >> 16));
+        return codes[reached];
     }
 
     std::array<uint32_t, 256> bounds{}; // innerFrom | outerFrom << 16, with outerFrom <= innerFrom
     MarkTable::Code inner = 0;
     MarkTable::Code outer = 0;
+    std::array<MarkTable::Code, 3> codes{}; // {0, outer, inner}
 };
 
 // How a row of pixels is classified: the full table, the bounds one pixel at a time, or the bounds
