@@ -58,8 +58,9 @@ struct MarkBounds {
     std::array<MarkTable::Code, 3> codes{}; // {0, outer, inner}
 };
 
-// How a row of pixels is classified: the full table, the bounds one pixel at a time, or the bounds
-// eight pixels at a time with AVX2. All give the same codes.
+// How a row of pixels is classified: the full table, the bounds one pixel at a time (the readable
+// twin of the next, which also takes the last pixels of a row), or the bounds eight pixels at a
+// time with AVX2. All give the same codes.
 enum class ClassifyPath { Table, Bounds, Avx2 };
 
 // True when this processor runs AVX2 code.
