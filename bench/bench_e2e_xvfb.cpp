@@ -4,8 +4,8 @@
 // cvtColor(BGR2HSV) + inRange on the same photo with its output buffers kept, run interleaved
 // with the searches. Settings as a user sets them: colour range 2, threshold 10 %, "check 0%"
 // ticked. Reports wall and CPU time (program and X server) as ratios to the OpenCV run just
-// before, with their spread, and the peak memory of the program after Open and both searches next
-// to that of a process that does the OpenCV work.
+// before, with their spread, and the peak memory of the program after Open and both searches, as a
+// multiple of the decoded photo and next to that of a process that does the OpenCV work.
 //
 // Run by e2e_xvfb.sh, which starts the X server:
 //   bench_e2e_xvfb <tintwise binary> [--size 6000x4000] [--runs 7] [--xserver-pid PID]
@@ -288,9 +288,11 @@ int main(int argc, char* argv[])
     for (const Search& s : searches)
         std::printf("%-22s median %.1f ms wall; / OpenCV: wall %s, CPU (program + X server) %s\n",
                     s.name, median(s.ms), qPrintable(spread(s.wall)), qPrintable(spread(s.cpu)));
-    std::printf("peak memory after Open and both searches: %.0f MB; OpenCV process (imread, "
-                "cvtColor, inRange): %.0f MB; ratio %.2fx\n",
-                programPeak, openCvPeakMB, programPeak / openCvPeakMB);
+    const double photoMB = double(size.width()) * size.height() * 4 / (1024.0 * 1024.0);
+    std::printf("peak memory after Open and both searches: %.0f MB = %.2fx the decoded photo "
+                "(%.0f MB); OpenCV process (imread, cvtColor, inRange): %.0f MB, ratio %.2fx\n",
+                programPeak, programPeak / photoMB, photoMB, openCvPeakMB,
+                programPeak / openCvPeakMB);
     tintwise.kill();
     tintwise.waitForFinished();
     return 0;
