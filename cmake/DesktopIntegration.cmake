@@ -12,10 +12,8 @@ function(colourless_install_icon svg name)
   foreach(size IN LISTS COLOURLESS_ICON_SIZES)
     list(APPEND pngs ${outdir}/${size}x${size}/apps/${name}.png)
   endforeach()
-  # The renderer is a build tool: a sanitizer build must not fail on Qt's start-up allocations.
   add_custom_command(OUTPUT ${pngs}
-    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=offscreen
-            $<TARGET_FILE:render_icon> ${svg} ${outdir} ${name} ${COLOURLESS_ICON_SIZES}
+    COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen $<TARGET_FILE:render_icon> ${svg} ${outdir} ${name} ${COLOURLESS_ICON_SIZES}
     DEPENDS render_icon ${svg}
     COMMENT "Rendering the icon ${name}"
     VERBATIM)
