@@ -1,63 +1,42 @@
 // SPDX-License-Identifier: MIT
-// The two searches on a 24-megapixel photograph, end to end as a user runs them (a window of the
+// The two searches on a 24-megapixel photograph inside the process, offscreen (a window of the
 // design size whose viewport shows part of the picture, a refresh and a yield after every column),
-// next to OpenCV's single-threaded cvtColor(BGR2HSV) + inRange over the same pixels.
+// with the start-up settings (range 0, threshold 1 %, "check 0%" off) and the realistic ones
+// (range 2, threshold 10 %, "check 0%" ticked); the classifying kernel alone on each path; and
+// OpenCV's single-threaded cvtColor(BGR2HSV) + inRange over the same pixels, its output buffers
+// kept from one call to the next. What a user waits for in a real X server is measured by
+// bench_e2e_xvfb.
 //
 // The picture is the JPEG named by TINTWISE_BENCH_PHOTO, scaled to 6000x4000 if it has another
 // size; without it a photo-like picture is generated (gradients, texture and gray areas).
 //
 //   QT_QPA_PLATFORM=offscreen bench_findpixel [--benchmark_repetitions=5]
 #include "Application.h"
+#include "BenchPhoto.h"
+#include "MarkRule.h"
+#include "MarkScan.h"
 #include "PictureLoading.h"
 #include "frmMain.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QCheckBox>
 #include <QPushButton>
-#include <QRandomGenerator>
+#include <QScrollBar>
 
 #include <benchmark/benchmark.h>
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
-#include <sys/resource.h>
+#include <vector>
 
 namespace {
 
 constexpr QSize kPhotoSize(6000, 4000);
 
-QImage generatedPhoto()
-{
-    QImage photo(kPhotoSize, QImage::Format_RGB32);
-    QRandomGenerator random(7);
-    for (int y = 0; y < photo.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(photo.scanLine(y));
-        for (int x = 0; x < photo.width(); ++x) {
-            const int noise = random.bounded(-6, 7);
-            int r = (x * 255) / photo.width(), g = (y * 255) / photo.height(), b = (r + g) / 2;
-            if ((x / 500 + y / 500) % 3 == 0) // neutral patches: walls, sky, shadows
-                r = g = b = (x + y) % 256;
-            line[x] = qRgb(std::clamp(r + noise, 0, 255), std::clamp(g + noise, 0, 255),
-                           std::clamp(b + noise / 2, 0, 255));
-        }
-    }
-    return photo;
-}
-
 const QImage& photo()
 {
-    static const QImage picture = [] {
-        const QByteArray path = qgetenv("TINTWISE_BENCH_PHOTO");
-        if (!path.isEmpty()) {
-            LoadedPicture loaded = LoadPicture(QString::fromLocal8Bit(path));
-            if (loaded.ok())
-                return loaded.image.size() == kPhotoSize
-                           ? loaded.image
-                           : loaded.image.scaled(kPhotoSize, Qt::IgnoreAspectRatio,
-                                                 Qt::SmoothTransformation);
-        }
-        return generatedPhoto();
-    }();
+    static const QImage picture = benchPhoto(kPhotoSize);
     return picture;
 }
 
@@ -74,23 +53,41 @@ frmMain& window()
     return *shown;
 }
 
-void search(benchmark::State& state, int buttonIndex)
+struct Setting {
+    int colourRange;
+    int threshold;
+    bool checkZero;
+};
+constexpr Setting kStartUp{0, 1, false};
+constexpr Setting kRealistic{2, 10, true};
+
+void apply(frmMain& w, const Setting& setting)
+{
+    w.HScroll1->setValue(setting.colourRange);
+    w.HSSatu->setValue(setting.threshold);
+    w.Check1->setChecked(setting.checkZero);
+}
+
+void search(benchmark::State& state, int buttonIndex, const Setting& setting)
 {
     frmMain& w = window();
+    apply(w, setting);
     for (auto _ : state)
         w.cmdBt[buttonIndex]->click();
     state.counters["pixels"] = double(kPhotoSize.width()) * kPhotoSize.height();
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    state.counters["peak_rss_MB"] = double(usage.ru_maxrss) / 1024.0;
+    state.counters["peak_rss_MB"] = peakResidentMB();
 }
 
-void BM_FindPixel_Mono(benchmark::State& state) { search(state, 1); }
+void BM_FindPixel_Mono(benchmark::State& state) { search(state, 1, kStartUp); }
+void BM_FindPixel_Mono_Range2(benchmark::State& state) { search(state, 1, kRealistic); }
+void BM_FindPixel_LowSaturation(benchmark::State& state) { search(state, 5, kStartUp); }
+void BM_FindPixel_LowSaturation_10_Check0(benchmark::State& state) { search(state, 5, kRealistic); }
 
-// The first search after Open also pays for the working box's own copy of the picture.
+// The first search after Open: the working box's picture is set again first.
 void BM_FindPixel_Mono_FirstAfterOpen(benchmark::State& state)
 {
     frmMain& w = window();
+    apply(w, kStartUp);
     for (auto _ : state) {
         state.PauseTiming();
         w.PicPhoto->setPicture(w.PicOrg->picture());
@@ -98,7 +95,26 @@ void BM_FindPixel_Mono_FirstAfterOpen(benchmark::State& state)
         w.cmdBt[1]->click();
     }
 }
-void BM_FindPixel_LowSaturation(benchmark::State& state) { search(state, 5); }
+
+// The classifying kernel alone over the whole photo, row by row into a one-byte plane, on one
+// thread: argument 0 the full table, 1 the bounds one pixel at a time, 2 the bounds with AVX2;
+// the low-saturation search with the realistic settings.
+void BM_Classify(benchmark::State& state)
+{
+    const SearchSettings setting{0, kRealistic.colourRange, kRealistic.threshold,
+                                 kRealistic.checkZero};
+    const MarkTable table([&](int r, int g, int b) { return markFor(setting, r, g, b); });
+    const MarkClassifier classifier(table, ClassifyPath(state.range(0)));
+    if (int(classifier.path()) != state.range(0)) {
+        state.SkipWithError("this path is not available here");
+        return;
+    }
+    std::vector<MarkTable::Code> codes(size_t(kPhotoSize.width()) * kPhotoSize.height());
+    for (auto _ : state) {
+        classifyArea(photo(), photo().rect(), classifier, codes.data(), kPhotoSize.width());
+        benchmark::DoNotOptimize(codes.data());
+    }
+}
 
 // Opening a 24-megapixel JPEG (the photo above, written at quality 92), before any search.
 void BM_LoadPicture(benchmark::State& state)
@@ -130,7 +146,8 @@ void BM_RefreshAndYieldPerColumn(benchmark::State& state)
 }
 
 // The same pixels as OpenCV sees them: 3-channel BGR, converted to HSV and thresholded on a
-// low-saturation band, on one thread.
+// low-saturation band, on one thread, into output buffers kept from one call to the next.
+// Argument: the upper saturation bound in OpenCV's 0..255 scale (51: 20 %, 26: 10 %).
 void BM_OpenCV_CvtColorInRange(benchmark::State& state)
 {
     cv::setNumThreads(1);
@@ -139,21 +156,30 @@ void BM_OpenCV_CvtColorInRange(benchmark::State& state)
                        const_cast<uchar*>(picture.constBits()), size_t(picture.bytesPerLine()));
     cv::Mat bgr, hsv, mask;
     cv::cvtColor(bgra, bgr, cv::COLOR_BGRA2BGR);
+    const double upper = double(state.range(0));
+    cv::cvtColor(bgr, hsv, cv::COLOR_BGR2HSV); // warm: the outputs exist before timing starts
+    cv::inRange(hsv, cv::Scalar(0, 0, 0), cv::Scalar(180, upper, 255), mask);
     for (auto _ : state) {
         cv::cvtColor(bgr, hsv, cv::COLOR_BGR2HSV);
-        cv::inRange(hsv, cv::Scalar(0, 3, 0), cv::Scalar(180, 51, 255), mask);
+        cv::inRange(hsv, cv::Scalar(0, 0, 0), cv::Scalar(180, upper, 255), mask);
         benchmark::DoNotOptimize(mask.data);
     }
 }
 
 } // namespace
 
-BENCHMARK(BM_FindPixel_Mono)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FindPixel_Mono)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK(BM_FindPixel_Mono_Range2)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 BENCHMARK(BM_FindPixel_Mono_FirstAfterOpen)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_FindPixel_LowSaturation)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FindPixel_LowSaturation)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK(BM_FindPixel_LowSaturation_10_Check0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2);
+BENCHMARK(BM_Classify)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_LoadPicture)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RefreshAndYieldPerColumn)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_OpenCV_CvtColorInRange)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenCV_CvtColorInRange)->Arg(51)->Arg(26)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 int main(int argc, char** argv)
 {

@@ -2,6 +2,8 @@
 #include "frmMain.h"
 
 #include "Application.h"
+#include "ClassifyAhead.h"
+#include "MarkRule.h"
 #include "MarkScan.h"
 #include "MessageBox.h"
 #include "PhotoOpening.h"
@@ -16,8 +18,9 @@
 #include <QScreen>
 #include <QScrollBar>
 
+#include <chrono>
 #include <memory>
-#include <vector>
+#include <optional>
 
 namespace {
 
@@ -28,39 +31,6 @@ QRect twips(int left, int top, int width, int height)
 }
 
 constexpr QSize kClientSize(11325 / 15, 8910 / 15);
-
-constexpr COLORREF kRed = RGB(255, 0, 0);
-constexpr COLORREF kYellow = RGB(255, 255, 0);
-constexpr COLORREF kCyan = RGB(0, 255, 255);
-
-// Columns classified together: enough to read the bitmap row by row, few enough that their marks
-// stay in cache until each column is painted.
-constexpr int kColumnBlock = 64;
-
-struct SearchSettings {
-    int16_t monoMode;   // not 0: mono/gray search; 0: low-saturation search
-    int colourRange;    // HScroll1, 0..5
-    int threshold;      // HSSatu, 1..20 percent
-    bool checkZero;     // Check1 ticked
-};
-
-// The mark one pixel gets, or MarkTable::kNoMark: the readable form of the rule that the scan's
-// table is built from.
-COLORREF markFor(const SearchSettings& search, int red, int green, int blue)
-{
-    if (search.monoMode != 0) {
-        if (search.colourRange == 0)
-            return red == green && green == blue ? kRed : MarkTable::kNoMark;
-        const int16_t rng = frmMain::ChannelRange(red, green, blue);
-        if (rng == 0)
-            return kRed;
-        return rng <= search.colourRange ? kYellow : MarkTable::kNoMark;
-    }
-    const int16_t s = modColorConvert2::RGBToHSB(int16_t(red), int16_t(green), int16_t(blue)).S;
-    if (s == 0)
-        return search.checkZero ? kRed : MarkTable::kNoMark;
-    return s <= search.threshold ? kCyan : MarkTable::kNoMark;
-}
 
 // A single-precision value as text: whole values as plain integers, others with up to seven
 // significant digits.
@@ -291,6 +261,7 @@ void frmMain::FindPixel(int16_t monoMode)
     const SearchSettings search{monoMode, HScroll1->value(), HSSatu->value(), Check1->isChecked()};
     const auto marksByExtremes = std::make_unique<const MarkTable>(
         [&search](int red, int green, int blue) { return markFor(search, red, green, blue); });
+    const MarkClassifier classifier(*marksByExtremes);
 
     // The source keeps its bitmap for the whole scan: nothing can replace it while the commands
     // are disabled, and this shared copy would keep it alive even then.
@@ -298,21 +269,28 @@ void frmMain::FindPixel(int16_t monoMode)
     const int columns = std::min(W, source.width());
     const int rows = std::min(H, source.height());
     HDC target = PicPhoto->hDC();
-    std::vector<MarkTable::Code> codes(size_t(kColumnBlock) * size_t(std::max(rows, 0)));
 
-    for (int blockStart = 0; blockStart < columns; blockStart += kColumnBlock) {
-        const int blockEnd = std::min(blockStart + kColumnBlock, columns);
-        const int blockWidth = blockEnd - blockStart;
-        classifyColumns(source, blockStart, blockEnd, rows, *marksByExtremes, codes.data());
-        for (int x = blockStart; x < blockEnd; ++x) {
-            const MarkTable::Code* column = codes.data() + (x - blockStart);
-            if (paintColumn(target->writableBitmap(), x, rows, column, blockWidth,
-                            *marksByExtremes) > 0)
-                target->markDirty(QRect(x, 0, 1, rows));
-            PicPhoto->Refresh();
-            DoEvents();
+    // The marks go to the working box's mark plane, over its unchanged bitmap, where they fall
+    // inside it. A worker classifies ahead; this thread shows each finished column, refreshes and
+    // yields, column after column.
+    MarkPlane& plane = PicPhoto->marks();
+    const QSize marked(std::max(0, std::min(columns, target->bitmap().width())),
+                       std::max(0, std::min(rows, target->bitmap().height())));
+    std::optional<ClassifyAhead> ahead;
+    if (!marked.isEmpty() && plane.prepare(marked, marksByExtremes->palette()))
+        ahead.emplace(source, marked, classifier, plane.codes(), plane.bytesPerLine());
+
+    for (int x = 0; x < columns; ++x) {
+        if (ahead && x < marked.width()) {
+            while (!ahead->waitForColumn(x, std::chrono::milliseconds(2)))
+                DoEvents();
+            plane.show(x + 1);
+            target->markDirty(QRect(x, 0, 1, marked.height()));
         }
+        PicPhoto->Refresh();
+        DoEvents();
     }
+    ahead.reset();
 
     Busy = false;
     setCommandsEnabled(true);

@@ -16,6 +16,7 @@ public:
     explicit DeviceContext(PictureBox& owner) : m_owner(owner) {}
 
     PictureBox& owner() const { return m_owner; }
+    // The persistent bitmap under the owner's marks.
     const QImage& bitmap() const;
     // Direct access for whole-surface kernels; a kernel that writes reports what it changed with
     // markDirty so Refresh repaints it.
@@ -30,7 +31,7 @@ private:
 
 using HDC = DeviceContext*;
 
-// 0x00BBGGRR at (x, y), or CLR_INVALID outside the bitmap.
+// 0x00BBGGRR at (x, y) as it is seen (a mark where one is shown), or CLR_INVALID outside the bitmap.
 COLORREF GetPixel(HDC dc, int x, int y);
 // Sets the pixel and returns the colour set, or CLR_INVALID (and changes nothing) outside the bitmap.
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF colour);

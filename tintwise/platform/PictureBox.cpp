@@ -82,8 +82,19 @@ QImage& PictureBox::writableBitmap()
     return m_bitmap;
 }
 
+QImage PictureBox::bitmap() const
+{
+    if (m_marks.shownArea().intersected(m_bitmap.rect()).isEmpty())
+        return m_bitmap;
+    QImage seen = m_bitmap.convertToFormat(QImage::Format_RGB32);
+    seen.detach();
+    m_marks.drawOver(seen, QPoint(0, 0));
+    return seen;
+}
+
 void PictureBox::Cls()
 {
+    m_marks.hide();
     if (m_autoRedraw && hasPicture() && canReuseBitmap()) {
         copyPictureIntoBitmap();
         m_dc.takeDirty();
@@ -95,6 +106,7 @@ void PictureBox::Cls()
 
 void PictureBox::resetBitmap()
 {
+    m_marks.hide();
     if (!m_autoRedraw)
         m_bitmap = QImage();
     else if (hasPicture())
@@ -148,8 +160,17 @@ void PictureBox::paintEvent(QPaintEvent* event)
     const QRect drawn = area & m_bitmap.rect();
     if (drawn != area)
         painter.fillRect(area, m_backColor);
-    if (!drawn.isEmpty())
+    if (drawn.isEmpty())
+        return;
+    if (m_marks.shownArea().intersected(drawn).isEmpty()) {
         painter.drawImage(drawn.topLeft(), m_bitmap, drawn);
+        return;
+    }
+    // Only the repainted part is composed: a column while a search shows its marks, the viewport at
+    // most.
+    QImage seen = m_bitmap.copy(drawn).convertToFormat(QImage::Format_RGB32);
+    m_marks.drawOver(seen, drawn.topLeft());
+    painter.drawImage(drawn.topLeft(), seen);
 }
 
 void PictureBox::resizeEvent(QResizeEvent* event)

@@ -4,6 +4,7 @@
 // bitmap that drawing goes to (and the screen is repainted from), size itself to its picture, and
 // serve as a container for other controls.
 #include "DeviceContext.h"
+#include "MarkPlane.h"
 
 #include <QColor>
 #include <QImage>
@@ -22,7 +23,7 @@ public:
     const QImage& picture() const { return m_picture; }
     bool hasPicture() const { return !m_picture.isNull(); }
 
-    // Removes everything drawn on the box; its picture stays.
+    // Removes everything drawn on the box, marks included; its picture stays.
     void Cls();
     HDC hDC() { return &m_dc; }
     // Repaints what was drawn since the last refresh, where it is visible.
@@ -42,10 +43,17 @@ public:
     void setHeight(float height);
     void Move(float left, float top);
 
-    // The persistent bitmap (the picture plus the marks drawn on it).
-    const QImage& bitmap() const { return m_bitmap; }
-    // Gives the box its own copy of the bitmap first if it still shares the picture's.
+    // The persistent bitmap as it is seen: the picture, what was drawn on it and the marks shown
+    // over it. Composed into a copy while marks are shown.
+    QImage bitmap() const;
+    // The persistent bitmap under the marks.
+    const QImage& baseBitmap() const { return m_bitmap; }
+    // Gives the box its own copy of the base bitmap first if it still shares the picture's.
     QImage& writableBitmap();
+    // The marks drawn over the base bitmap; cleared by Cls and by a new picture. Whoever shows more
+    // columns of it reports them with hDC()->markDirty so that Refresh repaints them.
+    MarkPlane& marks() { return m_marks; }
+    const MarkPlane& marks() const { return m_marks; }
 
 signals:
     // Button state: 1 left, 2 right, 4 middle, or-ed. Shift state: 1 Shift, 2 Ctrl, 4 Alt.
@@ -68,6 +76,7 @@ private:
 
     QImage m_picture;
     QImage m_bitmap;
+    MarkPlane m_marks;
     DeviceContext m_dc{*this};
     QColor m_backColor;
     bool m_autoRedraw = false;

@@ -4,6 +4,8 @@
 // screenshot, then closes the window as a window manager would and expects exit status 0 (in a
 // sanitizer build, a report makes it non-zero). Run under xvfb-run; the program's path is the
 // first argument.
+#include "XDriver.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -25,56 +27,7 @@
 
 namespace {
 
-QString run(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(10000);
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-}
-
-QString xdotool(const QStringList& arguments) { return run(QStringLiteral("xdotool"), arguments); }
-
-// Polls until the condition holds; false after the timeout.
-bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 15000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QThread::msleep(50);
-    }
-    return true;
-}
-
-QString windowNamed(const QString& pattern)
-{
-    return xdotool({"search", "--onlyvisible", "--name", pattern}).section('\n', 0, 0);
-}
-
-QRect geometryOf(const QString& window)
-{
-    QRect geometry;
-    for (const QString& line : xdotool({"getwindowgeometry", "--shell", window}).split('\n')) {
-        const int value = line.section('=', 1).toInt();
-        if (line.startsWith("X="))
-            geometry.moveLeft(value);
-        else if (line.startsWith("Y="))
-            geometry.moveTop(value);
-        else if (line.startsWith("WIDTH="))
-            geometry.setWidth(value);
-        else if (line.startsWith("HEIGHT="))
-            geometry.setHeight(value);
-    }
-    return geometry;
-}
-
-QImage screenshot()
-{
-    return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(
-        QImage::Format_RGB32);
-}
+using namespace XDriver;
 
 // Asks the window to close, as a window manager does: the WM_DELETE_WINDOW message of the
 // WM_PROTOCOLS protocol. xvfb-run starts no window manager to do it.
@@ -155,36 +108,11 @@ int main(int argc, char* argv[])
     if (client.size() != QSize(755, 594))
         return fail("the window is not of the design size");
 
-    auto clickAt = [&](QPoint inClient) {
-        const QPoint at = client.topLeft() + inClient;
-        xdotool({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y()), "click",
-                 "1"});
-    };
+    auto clickIn = [&](QPoint inClient) { clickAt(client.topLeft() + inClient); };
 
-    clickAt({30, 21}); // Open
-    QString dialog;
-    if (!waitUntil([&] { return !(dialog = windowNamed("^Open$")).isEmpty(); }))
-        return fail("the Open dialog did not appear");
-    // The dialog starts in the program's working folder, which holds the picture, so its name is
-    // all there is to type. The dialog is given the keyboard first: keys sent before the program
-    // itself hands it over would go to the main window. The name is typed again if the dialog
-    // stays open.
-    const QString name = QFileInfo(photo).fileName();
-    auto dialogClosed = [] { return windowNamed("^Open$").isEmpty(); };
-    bool closed = false;
-    for (int attempt = 0; attempt < 4 && !closed; ++attempt) {
-        xdotool({"windowfocus", "--sync", dialog});
-        xdotool({"key", "--delay", "50", "ctrl+a", "BackSpace"});
-        xdotool({"type", "--delay", "50", name});
-        xdotool({"key", "Return"});
-        closed = waitUntil(dialogClosed, 3000);
-        if (!closed) { // that Return may only have taken the completer's suggestion
-            xdotool({"key", "Return"});
-            closed = waitUntil(dialogClosed, 3000);
-        }
-    }
-    if (!closed)
-        return fail("the Open dialog did not close");
+    clickIn({30, 21}); // Open
+    if (!openThroughDialog(QFileInfo(photo).fileName()))
+        return fail("the Open dialog did not appear or did not close");
 
     const QPoint inPicture = client.topLeft() + QPoint(0, 64);
     auto pixelAt = [&](const QImage& shot, int x, int y) { return shot.pixel(inPicture + QPoint(x, y)); };
@@ -194,7 +122,7 @@ int main(int argc, char* argv[])
     if (!waitUntil([&] { return near(pixelAt(screenshot(), 150, 60), 40, 160, 40); }))
         return fail("the picture is not shown under the strip");
 
-    clickAt({60 + 201 + 44, 3 + 15 + 14}); // Find Pixel, inside the mono/gray frame
+    clickIn({60 + 201 + 44, 3 + 15 + 14}); // Find Pixel, inside the mono/gray frame
     if (!waitUntil([&] {
             const QImage shot = screenshot();
             return pixelAt(shot, 10, 10) == qRgb(255, 0, 0) &&

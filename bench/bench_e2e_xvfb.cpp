@@ -1,0 +1,299 @@
+// SPDX-License-Identifier: MIT
+// What a user waits for: the real tintwise binary in an X server, from the click on a Find Pixel
+// button until that button is drawn enabled again, next to OpenCV's single-threaded
+// cvtColor(BGR2HSV) + inRange on the same photo with its output buffers kept, run interleaved
+// with the searches. Settings as a user sets them: colour range 2, threshold 10 %, "check 0%"
+// ticked. Reports wall and CPU time (program and X server) as ratios to the OpenCV run just
+// before, with their spread, and the peak memory of the program after Open and both searches, as a
+// multiple of the decoded photo and next to that of a process that does the OpenCV work.
+//
+// Run by e2e_xvfb.sh, which starts the X server:
+//   bench_e2e_xvfb <tintwise binary> [--size 6000x4000] [--runs 7] [--xserver-pid PID]
+#include "BenchPhoto.h"
+#include "XDriver.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <opencv2/core.hpp>
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include <X11/Xlib.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <dlfcn.h>
+#include <unistd.h>
+#include <vector>
+
+using namespace XDriver;
+
+namespace {
+
+// OpenCV's saturation is 0..255: 10 % is 25.5, so the band is 0..25 with "check 0%" ticked.
+const cv::Scalar kLow(0, 0, 0), kHigh(180, 25, 255);
+
+// CPU seconds a process has used so far (user + system, its finished threads included).
+double processCpu(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (pid <= 0 || !stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = stat.readAll().split(')').value(1).trimmed().split(' ');
+    // After the name: state is field 3 of the record, utime 14 and stime 15.
+    return (fields.value(11).toDouble() + fields.value(12).toDouble()) / double(sysconf(_SC_CLK_TCK));
+}
+
+// A click of the left button where the pointer is, sent from this process through the X test
+// extension: starting xdotool costs more than a search, so it cannot time one. The library is
+// asked for at run time; it has no development package here.
+class FakeClick {
+public:
+    FakeClick() : m_display(XOpenDisplay(nullptr))
+    {
+        if (void* library = dlopen("libXtst.so.6", RTLD_NOW))
+            m_button = reinterpret_cast<Button>(dlsym(library, "XTestFakeButtonEvent"));
+    }
+    ~FakeClick()
+    {
+        if (m_display)
+            XCloseDisplay(m_display);
+    }
+    bool ok() const { return m_display && m_button; }
+    void click()
+    {
+        m_button(m_display, 1, True, 0);
+        m_button(m_display, 1, False, 0);
+        XFlush(m_display);
+    }
+
+private:
+    using Button = int (*)(Display*, unsigned, Bool, unsigned long);
+    Display* m_display;
+    Button m_button = nullptr;
+};
+
+double threadCpu()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+struct Timing {
+    double wall = 0;
+    double cpu = 0; // the program's, plus the X server's for the searches
+};
+
+struct OpenCvRun {
+    cv::Mat bgr, hsv, mask;
+    Timing once()
+    {
+        QElapsedTimer clock;
+        clock.start();
+        const double cpu0 = threadCpu();
+        cv::cvtColor(bgr, hsv, cv::COLOR_BGR2HSV);
+        cv::inRange(hsv, kLow, kHigh, mask);
+        return {double(clock.nsecsElapsed()) * 1e-9, threadCpu() - cpu0};
+    }
+};
+
+int openCvPeak(const char* photo)
+{
+    cv::setNumThreads(1);
+    OpenCvRun run;
+    run.bgr = cv::imread(photo, cv::IMREAD_COLOR);
+    if (run.bgr.empty())
+        return 1;
+    run.once();
+    run.once();
+    std::printf("%.1f\n", peakResidentMB());
+    return 0;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+QString spread(const std::vector<double>& values)
+{
+    const auto [low, high] = std::minmax_element(values.begin(), values.end());
+    return QStringLiteral("%1x (%2-%3)")
+        .arg(median(values), 0, 'f', 2)
+        .arg(*low, 0, 'f', 2)
+        .arg(*high, 0, 'f', 2);
+}
+
+QString loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()).section(' ', 0, 2)
+                                          : QString();
+}
+
+int fail(const char* what)
+{
+    std::fprintf(stderr, "FAIL: %s\n", what);
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (argc == 3 && QByteArray(argv[1]) == "--opencv-peak")
+        return openCvPeak(argv[2]);
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    QGuiApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() < 2)
+        return fail("usage: bench_e2e_xvfb <tintwise> [--size WxH] [--runs N] [--xserver-pid PID]");
+    auto option = [&](const char* name, const QString& fallback) {
+        const qsizetype at = args.indexOf(QString::fromLatin1(name));
+        return at > 0 && at + 1 < args.size() ? args[at + 1] : fallback;
+    };
+    const QSize size(option("--size", "6000x4000").section('x', 0, 0).toInt(),
+                     option("--size", "6000x4000").section('x', 1, 1).toInt());
+    const int runs = option("--runs", "7").toInt();
+    const qint64 xserver = option("--xserver-pid", "0").toLongLong();
+    const QString loadBefore = loadAverage();
+
+    QTemporaryDir dir;
+    const QString photo = dir.filePath(QStringLiteral("photo.jpg"));
+    if (!benchPhoto(size).save(photo, "JPG", 92))
+        return fail("could not write the photo");
+
+    cv::setNumThreads(1);
+    OpenCvRun openCv;
+    openCv.bgr = cv::imread(photo.toStdString(), cv::IMREAD_COLOR);
+    openCv.once(); // warm: its output buffers exist from here on
+
+    QProcess tintwise;
+    tintwise.setWorkingDirectory(dir.path());
+    tintwise.start(args[1], {});
+    if (!tintwise.waitForStarted())
+        return fail("tintwise did not start");
+    const qint64 pid = tintwise.processId();
+    QString window;
+    if (!waitUntil([&] { return !(window = windowNamed("^Tintwise$")).isEmpty(); }))
+        return fail("no window titled Tintwise");
+    QRect client;
+    if (!waitUntil([&] { return (client = geometryOf(window)).width() > 0; }))
+        return fail("no window geometry");
+    auto at = [&](int x, int y) { return client.topLeft() + QPoint(x, y); };
+
+    const QImage strip = screenshot(QRect(at(0, 0), QSize(755, 64)));
+    clickAt(at(30, 21)); // Open
+    if (!openThroughDialog(QFileInfo(photo).fileName()))
+        return fail("the Open dialog did not appear or did not close");
+    const QImage before = screenshot(QRect(at(0, 64), QSize(200, 100)));
+    if (!waitUntil([&] { return screenshot(QRect(at(0, 64), QSize(200, 100))) != before; }, 120000))
+        return fail("the photo was not shown");
+    // Colour range 2, threshold 10 %, "check 0%" ticked: arrow clicks as a user makes them.
+    for (int i = 0; i < 2; ++i)
+        clickAt(at(60 + 81 + 94 - 8, 3 + 18 + 11));
+    for (int i = 0; i < 9; ++i)
+        clickAt(at(363 + 93 + 94 - 8, 3 + 18 + 11));
+    clickAt(at(363 + 9 + 8, 3 + 23 + 8));
+    QThread::msleep(300);
+    if (screenshot(QRect(at(0, 0), QSize(755, 64))) == strip)
+        return fail("the settings did not change");
+
+    struct Search {
+        const char* name;
+        QRect button;
+        std::vector<double> wall, cpu, ms;
+    };
+    Search searches[2] = {{"mono search", QRect(at(60 + 201, 3 + 15), QSize(88, 28)), {}, {}, {}},
+                          {"low-saturation search", QRect(at(363 + 228, 3 + 15), QSize(88, 28)),
+                           {}, {}, {}}};
+
+    // One search: click, see the button drawn disabled, then drawn enabled again. An enabled
+    // button's caption is drawn in black, a disabled one's in gray.
+    auto drawnEnabled = [](const QRect& button) {
+        const QImage shot = screenshot(button);
+        int darkest = 255;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                darkest = std::min(darkest, qGray(shot.pixel(x, y)));
+        return darkest < 80;
+    };
+    FakeClick fake;
+    if (!fake.ok())
+        return fail("no X test extension");
+    auto runSearch = [&](Search& s, Timing& timing, double& xCpu) {
+        xdotool({"mousemove", QString::number(s.button.center().x()),
+                 QString::number(s.button.center().y())});
+        QThread::msleep(200); // the hover is drawn before the clock starts
+        const double cpu0 = processCpu(pid), x0 = processCpu(xserver);
+        QElapsedTimer clock;
+        clock.start();
+        fake.click();
+        const bool started = waitUntil([&] { return !drawnEnabled(s.button); }, 5000, 1);
+        const bool ended = started && waitUntil([&] { return drawnEnabled(s.button); }, 300000, 1);
+        timing.wall = double(clock.nsecsElapsed()) * 1e-9;
+        timing.cpu = processCpu(pid) - cpu0;
+        xCpu = processCpu(xserver) - x0;
+        if (!ended)
+            std::fprintf(stderr, "%s: %s after %.0f ms\n", s.name,
+                         started ? "not drawn enabled again" : "never drawn disabled",
+                         timing.wall * 1e3);
+        return ended;
+    };
+    for (Search& s : searches) { // a first search each, not counted
+        Timing t;
+        double xCpu = 0;
+        if (!runSearch(s, t, xCpu))
+            return fail("the first search did not run");
+        std::fprintf(stderr, "%s: first search %.0f ms\n", s.name, t.wall * 1e3);
+    }
+
+    std::vector<double> cvWall, cvCpu;
+    for (int run = 0; run < runs; ++run)
+        for (Search& s : searches) {
+            const Timing cv = openCv.once();
+            Timing t;
+            double xCpu = 0;
+            if (!runSearch(s, t, xCpu))
+                return fail("a search did not end with its button drawn enabled");
+            cvWall.push_back(cv.wall);
+            cvCpu.push_back(cv.cpu);
+            s.wall.push_back(t.wall / cv.wall);
+            s.cpu.push_back((t.cpu + xCpu) / cv.cpu);
+            s.ms.push_back(t.wall * 1e3);
+        }
+    const double programPeak = peakResidentMB(QString::number(pid));
+
+    QProcess peak;
+    peak.start(QCoreApplication::applicationFilePath(), {"--opencv-peak", photo});
+    peak.waitForFinished(120000);
+    const double openCvPeakMB = peak.readAllStandardOutput().trimmed().toDouble();
+
+    std::printf("photo %dx%d, %d interleaved runs; load average %s before, %s after\n",
+                size.width(), size.height(), runs, qPrintable(loadBefore),
+                qPrintable(loadAverage()));
+    std::printf("OpenCV cvtColor+inRange, one thread, warm buffers: median %.1f ms wall, %.1f ms CPU\n",
+                median(cvWall) * 1e3, median(cvCpu) * 1e3);
+    for (const Search& s : searches)
+        std::printf("%-22s median %.1f ms wall; / OpenCV: wall %s, CPU (program + X server) %s\n",
+                    s.name, median(s.ms), qPrintable(spread(s.wall)), qPrintable(spread(s.cpu)));
+    const double photoMB = double(size.width()) * size.height() * 4 / (1024.0 * 1024.0);
+    std::printf("peak memory after Open and both searches: %.0f MB = %.2fx the decoded photo "
+                "(%.0f MB); OpenCV process (imread, cvtColor, inRange): %.0f MB, ratio %.2fx\n",
+                programPeak, programPeak / photoMB, photoMB, openCvPeakMB,
+                programPeak / openCvPeakMB);
+    tintwise.kill();
+    tintwise.waitForFinished();
+    return 0;
+}

@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: MIT
+#include "ClassifyAhead.h"
+
+#include <algorithm>
+
+namespace {
+// Columns per band: wide enough that each row of a band is a long run of memory, narrow enough
+// that the first columns are ready to show after a small part of the work.
+constexpr int kBandWidth = 512;
+} // namespace
+
+ClassifyAhead::ClassifyAhead(const QImage& source, QSize size, const MarkClassifier& classifier,
+                             MarkTable::Code* codes, qsizetype bytesPerLine)
+    : m_source(source), m_size(size), m_classifier(classifier), m_codes(codes),
+      m_bytesPerLine(bytesPerLine)
+{
+    m_worker = std::thread([this] { run(); });
+}
+
+ClassifyAhead::~ClassifyAhead()
+{
+    m_stop.store(true, std::memory_order_relaxed);
+    m_worker.join();
+}
+
+void ClassifyAhead::run()
+{
+    for (int left = 0; left < m_size.width(); left += kBandWidth) {
+        const int width = std::min(kBandWidth, m_size.width() - left);
+        for (int y = 0; y < m_size.height(); ++y) {
+            if (m_stop.load(std::memory_order_relaxed))
+                return;
+            classifyArea(m_source, QRect(left, y, width, 1), m_classifier, m_codes,
+                         m_bytesPerLine);
+        }
+        {
+            const std::lock_guard lock(m_mutex);
+            m_finished.store(left + width, std::memory_order_release);
+        }
+        m_progress.notify_all();
+    }
+}
+
+bool ClassifyAhead::waitForColumn(int x, std::chrono::microseconds timeout)
+{
+    if (finishedColumns() > x)
+        return true;
+    std::unique_lock lock(m_mutex);
+    return m_progress.wait_for(lock, timeout, [&] { return finishedColumns() > x; });
+}
