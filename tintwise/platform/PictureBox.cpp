@@ -69,7 +69,10 @@ void PictureBox::setBackColor(const QColor& colour)
 
 void PictureBox::setPicture(const QImage& picture)
 {
-    m_picture = picture;
+    // Pixel access and the scan read 32-bit pixels a row at a time: a picture of any other format
+    // is converted here, once, so that no reader can step past the end of a row.
+    const bool readable = picture.format() == QImage::Format_RGB32 || picture.format() == QImage::Format_ARGB32;
+    m_picture = picture.isNull() || readable ? picture : picture.convertToFormat(QImage::Format_RGB32);
     if (m_autoSize && hasPicture())
         resize(m_picture.size());
     resetBitmap();

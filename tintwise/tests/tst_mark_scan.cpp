@@ -144,6 +144,35 @@ private slots:
         QVERIFY(ahead.finishedColumns() <= 2000);
     }
 
+    // A picture of any format comes in as 32-bit pixels, so pixel access and the scan read whole
+    // rows of them.
+    void pictureOfAnyFormatReadsAs32Bit_data()
+    {
+        QTest::addColumn<QImage>("picture");
+        QImage rgb888(3, 2, QImage::Format_RGB888);
+        rgb888.fill(qRgb(200, 100, 50));
+        QImage gray(3, 2, QImage::Format_Grayscale8);
+        gray.fill(qRgb(77, 77, 77));
+        QImage indexed(3, 2, QImage::Format_Indexed8);
+        indexed.setColorTable({qRgb(1, 2, 3)});
+        indexed.fill(0);
+        QTest::newRow("24-bit") << rgb888;
+        QTest::newRow("8-bit gray") << gray;
+        QTest::newRow("palette") << indexed;
+    }
+    void pictureOfAnyFormatReadsAs32Bit()
+    {
+        QFETCH(QImage, picture);
+        PictureBox box;
+        box.setAutoRedraw(true);
+        box.setAutoSize(true);
+        box.setPicture(picture);
+        QCOMPARE(box.picture().format(), QImage::Format_RGB32);
+        const QRgb colour = picture.pixel(2, 1);
+        QCOMPARE(GetPixel(box.hDC(), 2, 1), RGB(qRed(colour), qGreen(colour), qBlue(colour)));
+        QCOMPARE(box.bitmap().convertToFormat(QImage::Format_RGB32), picture.convertToFormat(QImage::Format_RGB32));
+    }
+
     // Marks are seen only in the shown columns, over a bitmap they leave unchanged; a pixel set
     // over a mark wins; clearing the drawing takes the marks away.
     void planeOverBitmap()
