@@ -4,9 +4,11 @@
 // written with libjpeg (colour, grayscale, CMYK, progressive, with Exif blocks), BMPs written
 // byte by byte, and a compare helper that names the first pixel that differs.
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QList>
 #include <QString>
+#include <QTemporaryDir>
 #include <QTransform>
 
 #include <cstdint>
@@ -17,6 +19,29 @@
 #include <jpeglib.h>
 
 namespace picturefixtures {
+
+// A temporary folder for a test's crafted files, each written under a name of its own.
+class FixtureFolder {
+public:
+    bool isValid() const { return m_dir.isValid(); }
+    QString filePath(const QString& name) const { return m_dir.filePath(name); }
+    QString path() const { return m_dir.path(); }
+
+    // Writes the bytes to a new file named "<number>-<name>" and gives its path. A fixture that
+    // cannot be written ends the test program: nothing after it would mean anything.
+    QString write(const QByteArray& bytes, const QString& name = QStringLiteral("picture.jpg"))
+    {
+        const QString path = m_dir.filePath(QString::number(++m_files) + QLatin1Char('-') + name);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            qFatal("cannot write the fixture %s", qPrintable(path));
+        return path;
+    }
+
+private:
+    QTemporaryDir m_dir;
+    int m_files = 0;
+};
 
 constexpr QRgb kRed = 0xffff0000, kGreen = 0xff00ff00, kBlue = 0xff0000ff, kYellow = 0xffffff00;
 

@@ -29,17 +29,9 @@ constexpr PictureLimits kRoomy{65535, qint64(1) << 28};
 class tst_PictureFile : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
-    int m_files = 0;
+    picturefixtures::FixtureFolder m_dir;
 
-    QString writeFile(const QByteArray& bytes)
-    {
-        const QString path = m_dir.filePath(QStringLiteral("%1.jpg").arg(++m_files));
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-            qFatal("cannot write the fixture %s", qPrintable(path));
-        return path;
-    }
+    QString writeFile(const QByteArray& bytes) { return m_dir.write(bytes); }
 
 private slots:
     void initTestCase() { QVERIFY(m_dir.isValid()); }

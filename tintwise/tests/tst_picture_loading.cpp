@@ -44,17 +44,9 @@ class tst_PictureLoading : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir m_dir;
-    int m_files = 0;
+    picturefixtures::FixtureFolder m_dir;
 
-    QString writeFile(const QByteArray& bytes, const QString& name = QStringLiteral("picture.jpg"))
-    {
-        const QString path = m_dir.filePath(QString::number(++m_files) + QLatin1Char('-') + name);
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-            qFatal("cannot write the fixture %s", qPrintable(path));
-        return path;
-    }
+    QString writeFile(const QByteArray& bytes) { return m_dir.write(bytes); }
 
 private slots:
     void initTestCase() { QVERIFY(m_dir.isValid()); }

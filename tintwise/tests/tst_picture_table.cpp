@@ -12,8 +12,7 @@
 class tst_PictureTable : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
-    int m_files = 0;
+    picturefixtures::FixtureFolder m_dir;
 
 private slots:
     void initTestCase() { QVERIFY(m_dir.isValid()); }
@@ -27,10 +26,7 @@ private slots:
     void sharedTable()
     {
         QFETCH(QByteArray, bytes);
-        const QString path = m_dir.filePath(QStringLiteral("%1.jpg").arg(++m_files));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
-        file.close();
+        const QString path = m_dir.write(bytes, QStringLiteral("picture.jpg"));
 
         const LoadedPicture loaded = LoadPicture(path);
         picturefiletable::Outcome outcome;

@@ -14,8 +14,7 @@
 class tst_PictureTable : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
-    int m_files = 0;
+    picturefixtures::FixtureFolder m_dir;
 
 private slots:
     void initTestCase() { QVERIFY(m_dir.isValid()); }
@@ -29,10 +28,7 @@ private slots:
     void sharedTable()
     {
         QFETCH(QByteArray, bytes);
-        const QString path = m_dir.filePath(QStringLiteral("%1.bmp").arg(++m_files));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
-        file.close();
+        const QString path = m_dir.write(bytes, QStringLiteral("picture.bmp"));
 
         int32_t id = 0;
         const int32_t status = GetBitmapFromFile(QFile::encodeName(path).constData(), &id);
