@@ -6,7 +6,6 @@
 #include "PictureLoadingLimits.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 #include <QtTest>
 
 class tst_PictureTable : public QObject {

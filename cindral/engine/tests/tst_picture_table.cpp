@@ -6,7 +6,6 @@
 #include "RunTime.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <cstring>
