@@ -9,6 +9,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-tools-dev libqt6opengl6-dev qt6-svg-dev libgl-dev
   libjpeg62-turbo-dev
+  libxcb1-dev
   # tests: a real X server, desktop-file and metainfo validators, the Debian package's tools
   xvfb xauth xdotool
   desktop-file-utils appstream dpkg-dev file
