@@ -289,11 +289,17 @@ private slots:
         QVERIFY(everythingDisabled);
         QVERIFY(closeRefused);
         QCOMPARE(m_messages, QStringList{QStringLiteral("in process...")});
-        QVERIFY(!markedPrefixes.isEmpty());
         QVERIFY(!markedPrefixes.contains(-1));
-        QVERIFY(std::is_sorted(markedPrefixes.begin(), markedPrefixes.end()));
+        // Column by column: each yield shows at most one more column than the one before. While
+        // the classifying thread has not yet finished the first columns, the window keeps serving
+        // events with nothing shown, so the first yields may see no column at all.
+        markedPrefixes.removeAll(0);
+        QVERIFY(!markedPrefixes.isEmpty());
         QCOMPARE(markedPrefixes.front(), 1);
         QCOMPARE(markedPrefixes.back(), 40);
+        for (qsizetype i = 1; i < markedPrefixes.size(); ++i)
+            QVERIFY2(markedPrefixes[i] - markedPrefixes[i - 1] <= 1 && markedPrefixes[i] >= markedPrefixes[i - 1],
+                     qPrintable(QStringLiteral("yield %1 shows %2 columns after %3").arg(i).arg(markedPrefixes[i]).arg(markedPrefixes[i - 1])));
 
         QVERIFY(!window.Busy);
         for (QPushButton* button : window.cmdBt)
