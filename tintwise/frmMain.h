@@ -52,7 +52,7 @@ public:
     QScrollBar* HSSatu;
     QCheckBox* Check1;
 
-    bool Busy = false; // a search runs
+    bool Busy = false; // a search or an Open runs: the commands are disabled and closing is refused
     int32_t DownX = 0; // the last mouse-down on PicPhoto, in its pixels
     int32_t DownY = 0;
 

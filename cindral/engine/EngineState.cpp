@@ -182,8 +182,6 @@ int32_t PublishPanel(std::unique_ptr<PanelRecord> record)
     return handle;
 }
 
-const std::vector<PanelRecord*>& AllPanels() { return E().recordList; }
-
 // Coalesced: one wake-up at a time is queued. The flag is cleared before the GUI thread looks at
 // what changed, so a change made after that look queues a fresh wake-up.
 void WakeGui()

@@ -103,8 +103,6 @@ ControlRecord* FindControl(int32_t panel, int32_t control, ControlKind kind, int
 
 // Publishes a fully built record and returns its handle (GUI thread), or kRtErrTooManyPanels.
 int32_t PublishPanel(std::unique_ptr<PanelRecord> record);
-// Every published record, live or not (GUI thread).
-const std::vector<PanelRecord*>& AllPanels();
 
 // Runs `job` on the GUI thread later (any thread), as a queued call in the order of posting. The
 // job gets `cancelled` = true when the engine shuts down before running it.

@@ -18,7 +18,8 @@
 // Waiting. The GUI thread may wait for a pool function (WaitForPoolFunction). The wait keeps
 // dispatching events other than user input, so a worker that is handing values over or that is
 // showing a MessagePopup can always finish: no deadlock. While the GUI thread waits, no program
-// callback is called; input reaching the panel meanwhile is dropped. A popup that a worker raises
+// callback is called; input reaching the panel meanwhile is held back by Qt and delivered, in order,
+// once the wait ends. A popup that a worker raises
 // during such a wait is shown as usual, unless the wait was given kWaitDismissPopups (then the
 // worker's popup returns at once, unseen). DismissWorkerPopups closes the popups workers have open.
 //

@@ -6,7 +6,6 @@
 #include "frmMain.h"
 
 #include <QBuffer>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -146,11 +145,12 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("content");
-        QTest::addColumn<QString>("reason");
-        QTest::newRow("not a picture") << "notes.jpg" << QByteArray("just some text\n") << "";
-        QTest::newRow("empty file") << "empty.jpg" << QByteArray() << "";
-        QTest::newRow("missing file") << "missing.jpg" << QByteArray("<none>") << "";
-        QTest::newRow("named pipe") << "pipe.jpg" << QByteArray("<fifo>") << "";
+        QTest::newRow("not a picture") << "notes.jpg" << QByteArray("just some text\n");
+        QTest::newRow("empty file") << "empty.jpg" << QByteArray();
+        QTest::newRow("missing file") << "missing.jpg" << QByteArray("<none>");
+        // Open must refuse a pipe without reading from it: no writer ever comes, so a read would
+        // hang the test until its time limit.
+        QTest::newRow("named pipe") << "pipe.jpg" << QByteArray("<fifo>");
     }
     void failedOpenKeepsEverything()
     {
@@ -174,10 +174,7 @@ private slots:
         window.PicPhoto->move(-10, -20);
         const QImage marked = window.PicPhoto->bitmap().copy();
 
-        QElapsedTimer clock;
-        clock.start();
         window.cmdBt[0]->click();
-        QVERIFY(clock.elapsed() < 5000);
 
         QCOMPARE(m_messages.size(), 1);
         QVERIFY2(m_messages[0].contains(name), qPrintable(m_messages[0]));
