@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
-// The panel files of both deliverables against the control map in panel_ids.h.
+// The panel files of both deliverables against the control map in panel_ids.h, and the panel
+// files that are variants of the release one against it.
 #include "panel_ids.h"
 
+#include <QDomDocument>
 #include <QFile>
 #include <QMap>
 #include <QTest>
@@ -68,6 +70,59 @@ PanelFile readPanelFile(const QString& path)
     return result;
 }
 
+QDomDocument readDocument(const QString& path, QString& error)
+{
+    QDomDocument document;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = path + ": " + file.errorString();
+        return document;
+    }
+    QString message;
+    int line = 0;
+    if (!document.setContent(&file, &message, &line))
+        error = QStringLiteral("%1:%2: %3").arg(path).arg(line).arg(message);
+    return document;
+}
+
+QDomElement widgetNamed(const QDomDocument& document, const QString& name)
+{
+    const QDomNodeList widgets = document.elementsByTagName(QStringLiteral("widget"));
+    for (int i = 0; i < widgets.size(); ++i) {
+        const QDomElement widget = widgets.at(i).toElement();
+        if (widget.attribute(QStringLiteral("name")) == name)
+            return widget;
+    }
+    return {};
+}
+
+QDomElement propertyOf(const QDomElement& widget, const QString& name)
+{
+    for (QDomElement p = widget.firstChildElement(QStringLiteral("property")); !p.isNull();
+         p = p.nextSiblingElement(QStringLiteral("property"))) {
+        if (p.attribute(QStringLiteral("name")) == name)
+            return p;
+    }
+    return {};
+}
+
+// The text of one number of the canvas's geometry ("width", "height", ...).
+QString canvasGeometry(const QDomDocument& document, const QString& field)
+{
+    return propertyOf(widgetNamed(document, QStringLiteral("CANVAS")), QStringLiteral("geometry"))
+        .firstChildElement(QStringLiteral("rect"))
+        .firstChildElement(field)
+        .text();
+}
+
+void setCanvasGeometry(QDomDocument& document, const QString& field, const QString& value)
+{
+    QDomElement number = propertyOf(widgetNamed(document, QStringLiteral("CANVAS")), QStringLiteral("geometry"))
+                             .firstChildElement(QStringLiteral("rect"))
+                             .firstChildElement(field);
+    number.firstChild().setNodeValue(value);
+}
+
 }  // namespace
 
 class TestPanelFile : public QObject {
@@ -76,6 +131,8 @@ class TestPanelFile : public QObject {
 private slots:
     void controlMap_data();
     void controlMap();
+    void debugPanelOnlyBindsTheProbe();
+    void benchmarkPanelOnlyWidensTheCanvas();
 };
 
 void TestPanelFile::controlMap_data()
@@ -128,6 +185,37 @@ void TestPanelFile::controlMap()
         QCOMPARE(c.widgetClass, QString(e.widgetClass));
         QCOMPARE(c.callback, e.callback);
     }
+}
+
+// The debug panel is the release panel with cvsc bound to the canvas, and nothing else changed:
+// both are edited in Designer, so a change made to one only would otherwise go unnoticed.
+void TestPanelFile::debugPanelOnlyBindsTheProbe()
+{
+    QString error;
+    const QDomDocument release = readDocument(CINDRAL_PANEL_RELEASE, error);
+    QDomDocument debug = readDocument(CINDRAL_PANEL_DEBUG, error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+
+    QDomElement canvas = widgetNamed(debug, QStringLiteral("CANVAS"));
+    const QDomElement callback = propertyOf(canvas, QStringLiteral("callback"));
+    QCOMPARE(callback.firstChildElement(QStringLiteral("string")).text(), QStringLiteral("cvsc"));
+    canvas.removeChild(callback);
+    QCOMPARE(debug.toString(), release.toString());
+}
+
+// The benchmark's panel is the release panel with a canvas of 1920 x 1080.
+void TestPanelFile::benchmarkPanelOnlyWidensTheCanvas()
+{
+    QString error;
+    const QDomDocument release = readDocument(CINDRAL_PANEL_RELEASE, error);
+    QDomDocument bench = readDocument(CINDRAL_PANEL_BENCH, error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+
+    QCOMPARE(canvasGeometry(bench, QStringLiteral("width")), QStringLiteral("1920"));
+    QCOMPARE(canvasGeometry(bench, QStringLiteral("height")), QStringLiteral("1080"));
+    setCanvasGeometry(bench, QStringLiteral("width"), canvasGeometry(release, QStringLiteral("width")));
+    setCanvasGeometry(bench, QStringLiteral("height"), canvasGeometry(release, QStringLiteral("height")));
+    QCOMPARE(bench.toString(), release.toString());
 }
 
 QTEST_APPLESS_MAIN(TestPanelFile)
