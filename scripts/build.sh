@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Configures and builds one build tree: scripts/build.sh <dir> [extra cmake arguments...]
+# Configures and builds one preset of CMakePresets.json (dev, release, asan, tsan, bench) in its
+# build folder: scripts/build.sh <preset> [extra cmake arguments...]
+# Warnings are on in every preset; under CI (CI=true) they fail the build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-dir=$1; shift
-cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-cmake --build "$dir" --parallel "$(nproc)"
+preset=${1:?usage: scripts/build.sh <dev|release|asan|tsan|bench> [cmake arguments...]}; shift
+if [ "${CI:-}" = true ]; then werror=ON; else werror=OFF; fi
+cmake --preset "$preset" -DCMAKE_COMPILE_WARNING_AS_ERROR="$werror" "$@" >/dev/null
+cmake --build --preset "$preset" --parallel "$(nproc)"

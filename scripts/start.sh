@@ -11,5 +11,5 @@ case "$program" in
   *) echo "usage: $0 [tintwise|cindral|cindral_dbg]" >&2; exit 2 ;;
 esac
 scripts/deps.sh
-scripts/build.sh build
+scripts/build.sh dev
 exec "$binary"

@@ -59,12 +59,6 @@ int onQuitButton(int, int, int event, void*, int, int)
 const CallbackEntry kCallbacks[] = {RT_CALLBACK(onButton), RT_CALLBACK(onCanvas), RT_CALLBACK(onPanel),
                                     RT_CALLBACK(onQuitButton)};
 
-char* toString(const Event& e)
-{
-    return QTest::toString(QString::asprintf("{panel %d, control %d, event %d, %d, %d}", e.panel, e.control,
-                                             e.event, e.data1, e.data2));
-}
-
 }  // namespace
 
 class tst_Panels : public QObject {
