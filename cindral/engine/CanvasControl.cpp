@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "CanvasControl.h"
 
+#include "DevicePixels.h"
 #include "EngineState.h"
 
 #include <QMouseEvent>
@@ -13,6 +14,12 @@ CanvasControl::CanvasControl(QWidget* parent) : QWidget(parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+QSize CanvasControl::pixelSize() const
+{
+    const QRect inWindow(isWindow() ? QPoint(0, 0) : mapTo(window(), QPoint(0, 0)), size());
+    return DevicePixels::fromLogical(inWindow, devicePixelRatioF()).size();
+}
+
 void CanvasControl::attach(rt::CanvasState* state, std::function<void(int, int)> onPointerMove)
 {
     state_ = state;
@@ -20,18 +27,31 @@ void CanvasControl::attach(rt::CanvasState* state, std::function<void(int, int)>
     update();
 }
 
+void CanvasControl::repaintPixels(const QRect& pixels)
+{
+    update(DevicePixelMap(*this).toLogical(pixels));
+}
+
+// The background fills every device pixel the repaint touches, the edge pixels that the control
+// shares with its neighbours included; the pixels go over it one to one.
 void CanvasControl::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    painter.fillRect(event->rect(), QColor::fromRgb(rt::kCanvasBackground));
-    if (state_ && !state_->shown.isNull())
-        painter.drawImage(event->rect(), state_->shown, event->rect());
+    const DevicePixelMap map(*this);
+    map.paintInContent(painter);
+    const QRect area = map.toContent(event->rect());
+    painter.fillRect(area, QColor::fromRgb(rt::kCanvasBackground));
+    if (state_ && !state_->shown.isNull()) {
+        const QRect drawn = area & state_->shown.rect();
+        if (!drawn.isEmpty())
+            painter.drawImage(drawn.topLeft(), state_->shown, drawn);
+    }
 }
 
 void CanvasControl::mouseMoveEvent(QMouseEvent* event)
 {
-    const QPoint p = event->position().toPoint();
-    if (onPointerMove_ && rect().contains(p))
+    const QPoint p = DevicePixelMap(*this).pointer(*event).toPoint();
+    if (onPointerMove_ && state_ && state_->shown.rect().contains(p))
         onPointerMove_(p.x(), p.y());
     QWidget::mouseMoveEvent(event);
 }
