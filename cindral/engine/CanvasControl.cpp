@@ -14,32 +14,40 @@ CanvasControl::CanvasControl(QWidget* parent) : QWidget(parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+QRect CanvasControl::placeInWindow() const
+{
+    return QRect(isWindow() ? QPoint(0, 0) : mapTo(window(), QPoint(0, 0)), size());
+}
+
 QSize CanvasControl::pixelSize() const
 {
-    const QRect inWindow(isWindow() ? QPoint(0, 0) : mapTo(window(), QPoint(0, 0)), size());
-    return DevicePixels::fromLogical(inWindow, devicePixelRatioF()).size();
+    return DevicePixels::fromLogical(placeInWindow(), devicePixelRatioF()).size();
 }
 
 void CanvasControl::attach(rt::CanvasState* state, std::function<void(int, int)> onPointerMove)
 {
     state_ = state;
     onPointerMove_ = std::move(onPointerMove);
+    pixels_ = DevicePixels::fromLogical(placeInWindow(), devicePixelRatioF());
+    const QRect cover = DevicePixels::pointerCover(pixels_, devicePixelRatioF());
+    setFixedSize(cover.size());
+    move(pos() + cover.topLeft() - placeInWindow().topLeft());
+    setAttribute(Qt::WA_OpaquePaintEvent,
+                 DevicePixelMap(*this, pixels_.topLeft()).toContent(rect()) == QRect(QPoint(0, 0), pixels_.size()));
     update();
 }
 
 void CanvasControl::repaintPixels(const QRect& pixels)
 {
-    update(DevicePixelMap(*this).toLogical(pixels));
+    update(DevicePixelMap(*this, pixels_.topLeft()).toLogical(pixels));
 }
 
-// The background fills every device pixel the repaint touches, the edge pixels that the control
-// shares with its neighbours included; the pixels go over it one to one.
 void CanvasControl::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    const DevicePixelMap map(*this);
+    const DevicePixelMap map(*this, pixels_.topLeft());
     map.paintInContent(painter);
-    const QRect area = map.toContent(event->rect());
+    const QRect area = map.toContent(event->rect()) & QRect(QPoint(0, 0), pixels_.size());
     painter.fillRect(area, QColor::fromRgb(rt::kCanvasBackground));
     if (state_ && !state_->shown.isNull()) {
         const QRect drawn = area & state_->shown.rect();
@@ -50,7 +58,7 @@ void CanvasControl::paintEvent(QPaintEvent* event)
 
 void CanvasControl::mouseMoveEvent(QMouseEvent* event)
 {
-    const QPoint p = DevicePixelMap(*this).pointer(*event).toPoint();
+    const QPoint p = DevicePixelMap(*this, pixels_.topLeft()).pointer(*event).toPoint();
     if (onPointerMove_ && state_ && state_->shown.rect().contains(p))
         onPointerMove_(p.x(), p.y());
     QWidget::mouseMoveEvent(event);

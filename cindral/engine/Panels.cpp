@@ -166,7 +166,6 @@ int32_t Load(int32_t parentPanel, const char* fileName, int32_t resourceId)
             pixels.fill(kCanvasBackground);
             c->canvas->shown = pixels.copy();
             c->canvas->setPixels(std::move(pixels));
-            canvas->setFixedSize(canvas->size());
             canvas->attach(c->canvas.get(), [panel, c](int x, int y) {
                 DispatchControlEvent(*panel, *c, kEventPointerMove, y, x);
             });
