@@ -3,7 +3,8 @@
 // with the keyboard and mouse (xdotool), runs the mono search and reads the marks back from a
 // screenshot, then closes the window as a window manager would and expects exit status 0 (in a
 // sanitizer build, a report makes it non-zero). Run under xvfb-run; the program's path is the
-// first argument.
+// first argument, and a screen scale factor for the program (QT_SCALE_FACTOR) the optional second:
+// the window and its controls grow by it, the picture keeps one pixel per screen pixel.
 #include "XDriver.h"
 
 #include <QCoreApplication>
@@ -75,7 +76,13 @@ int main(int argc, char* argv[])
     qputenv("QT_QPA_PLATFORM", "xcb");
     QGuiApplication app(argc, argv);
     if (argc < 2)
-        return fail("usage: smoke_xvfb <tintwise binary>");
+        return fail("usage: smoke_xvfb <tintwise binary> [scale factor]");
+    const QString factorText = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("1");
+    const double factor = factorText.toDouble();
+    if (factor <= 0)
+        return fail("the scale factor is not a positive number");
+    // A position or size of the form's layout on the screen.
+    auto scaled = [factor](QPoint logical) { return (QPointF(logical) * factor).toPoint(); };
 
     // The picture: a gray left half, which the mono search marks red, and a green right half.
     QTemporaryDir dir;
@@ -91,6 +98,9 @@ int main(int argc, char* argv[])
     QProcess tintwise;
     tintwise.setProcessChannelMode(QProcess::ForwardedChannels); // sanitizer reports show up
     tintwise.setWorkingDirectory(dir.path());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_SCALE_FACTOR"), factorText);
+    tintwise.setProcessEnvironment(environment);
     tintwise.start(QString::fromLocal8Bit(argv[1]), {});
     if (!tintwise.waitForStarted())
         return fail("tintwise did not start");
@@ -105,16 +115,17 @@ int main(int argc, char* argv[])
     QRect client;
     if (!waitUntil([&] { return (client = geometryOf(window)).width() > 0; }))
         return fail("no window geometry");
-    if (client.size() != QSize(755, 594))
+    if (client.size() != QSize(scaled({755, 594}).x(), scaled({755, 594}).y()))
         return fail("the window is not of the design size");
 
-    auto clickIn = [&](QPoint inClient) { clickAt(client.topLeft() + inClient); };
+    auto clickIn = [&](QPoint inClient) { clickAt(client.topLeft() + scaled(inClient)); };
 
     clickIn({30, 21}); // Open
     if (!openThroughDialog(QFileInfo(photo).fileName()))
         return fail("the Open dialog did not appear or did not close");
 
-    const QPoint inPicture = client.topLeft() + QPoint(0, 64);
+    // The picture under the strip, one picture pixel per screen pixel.
+    const QPoint inPicture = client.topLeft() + scaled({0, 64});
     auto pixelAt = [&](const QImage& shot, int x, int y) { return shot.pixel(inPicture + QPoint(x, y)); };
     auto near = [](QRgb c, int r, int g, int b) {
         return std::abs(qRed(c) - r) < 12 && std::abs(qGreen(c) - g) < 12 && std::abs(qBlue(c) - b) < 12;
@@ -126,9 +137,11 @@ int main(int argc, char* argv[])
     if (!waitUntil([&] {
             const QImage shot = screenshot();
             return pixelAt(shot, 10, 10) == qRgb(255, 0, 0) &&
-                   pixelAt(shot, 90, 110) == qRgb(255, 0, 0) && near(pixelAt(shot, 150, 60), 40, 160, 40);
+                   pixelAt(shot, 90, 110) == qRgb(255, 0, 0) && near(pixelAt(shot, 150, 60), 40, 160, 40) &&
+                   near(pixelAt(shot, 100, 60), 40, 160, 40);
         }))
-        return fail("the gray half is not marked red, or the green half was marked");
+        return fail("the gray half is not marked red, or the green half was marked, or the picture is "
+                    "not shown one pixel per screen pixel");
 
     // The inspector: the caption names the unmarked colour under the pointer.
     xdotool({"mousemove", "--sync", QString::number(inPicture.x() + 20),
