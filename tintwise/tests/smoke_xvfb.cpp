@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Starts the real tintwise binary in a real X server, opens a small picture through its dialog
 // with the keyboard and mouse (xdotool), runs the mono search and reads the marks back from a
-// screenshot, then closes the window as a window manager would and expects exit status 0 (in a
-// sanitizer build, a report makes it non-zero). Run under xvfb-run; the program's path is the
+// screenshot, reads the caption and pans, then closes the window as a window manager would and
+// expects exit status 0 (in a sanitizer build, a report makes it non-zero). Run under xvfb-run; the program's path is the
 // first argument, and a screen scale factor for the program (QT_SCALE_FACTOR) the optional second:
 // the window and its controls grow by it, the picture keeps one pixel per screen pixel.
 #include "XDriver.h"
@@ -150,6 +150,22 @@ int main(int argc, char* argv[])
             return xdotool({"getwindowname", window}).startsWith("Tintwise - X:20 Y:30 R:128 G:128 B:128");
         }))
         return fail("the caption does not show the pixel under the pointer");
+
+    // Panning: a left-button drag by (-5, -5) screen pixels and one more moves the picture by as
+    // much; at a scale factor of 2 or 1.5 that is no whole logical position, and the last step
+    // stays within the same logical one. The last marked row and the last column move up and left
+    // by 6, and the viewport shows below and right of them.
+    const QPoint grab = inPicture + QPoint(20, 30);
+    auto to = [](QPoint p) { return QStringList{"mousemove", "--sync", QString::number(p.x()), QString::number(p.y())}; };
+    xdotool(QStringList{"mousedown", "1"} + to(grab - QPoint(5, 5)) + to(grab - QPoint(6, 6)) +
+            QStringList{"mouseup", "1"});
+    auto isRed = [](QRgb c) { return c == qRgb(255, 0, 0); };
+    if (!waitUntil([&] {
+            const QImage shot = screenshot();
+            return isRed(pixelAt(shot, 10, 113)) && !isRed(pixelAt(shot, 10, 114)) &&
+                   near(pixelAt(shot, 193, 60), 40, 160, 40) && !near(pixelAt(shot, 194, 60), 40, 160, 40);
+        }))
+        return fail("the picture did not move by the screen pixels of the drag");
 
     // Quit: the window closed, the program ends with status 0.
     if (!requestClose(window))

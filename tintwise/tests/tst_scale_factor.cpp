@@ -7,6 +7,7 @@
 #include "ScreenPointer.h"
 #include "frmMain.h"
 
+#include <QPaintEvent>
 #include <QPushButton>
 #include <QTest>
 
@@ -110,6 +111,36 @@ private slots:
         const QRgb viewport = shown.window.palette().color(QPalette::Base).rgb();
         QCOMPARE(screen.pixel(shown.onScreen(seen.width(), 10)), viewport);
         QCOMPARE(screen.pixel(shown.onScreen(10, seen.height())), viewport);
+    }
+
+    // A pan of one device pixel that leaves the box's logical rectangle as it was (a picture of
+    // 59 columns from -5 to -6, at a factor of 2 or 1.5) still repaints the picture at its new place.
+    void panWithinLogicalUnitRepaints()
+    {
+        frmMain window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QImage narrow(59, 40, QImage::Format_RGB32);
+        narrow.fill(kPlain);
+        window.PicPhoto->setPicture(narrow);
+        window.PicPhoto->Move(-5, 0);
+        QCoreApplication::processEvents();
+        const QRect logical = window.PicPhoto->geometry();
+
+        struct PaintSpy : QObject {
+            QRegion painted;
+            bool eventFilter(QObject*, QEvent* event) override
+            {
+                if (event->type() == QEvent::Paint)
+                    painted += static_cast<QPaintEvent*>(event)->region();
+                return false;
+            }
+        } spy;
+        window.PicPhoto->installEventFilter(&spy);
+        window.PicPhoto->Move(-6, 0);
+        QCOMPARE(window.PicPhoto->geometry(), logical);
+        QCoreApplication::processEvents();
+        QVERIFY(spy.painted.contains(window.PicPhoto->rect() & QRect(-logical.topLeft(), window.PicPan->size())));
     }
 
     // The pointer on a device pixel of the window names that picture pixel and its unmarked colour.
