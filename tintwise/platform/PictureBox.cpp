@@ -202,8 +202,13 @@ QRect PictureBox::deviceGeometry() const
 {
     const qreal ratio = devicePixelRatioF();
     if (logicalPlace(*this) != m_deviceFor || ratio != m_ratioFor) {
-        // Laid out from outside in logical units: the box takes the device pixels Qt gives it.
+        // Laid out from outside in logical units, or shown on a screen of another scale factor: the
+        // box takes the device pixels Qt gives it; on another screen a self-sizing box keeps its
+        // picture's size.
+        const bool otherScreen = m_ratioFor != 0 && ratio != m_ratioFor;
         m_device = DevicePixels::fromLogical(placeInWindow(*this), ratio).translated(-containerOrigin());
+        if (otherScreen && m_autoSize && hasPicture())
+            m_device.setSize(m_picture.size());
         m_deviceFor = logicalPlace(*this);
         m_ratioFor = ratio;
     }
