@@ -41,7 +41,7 @@ QIcon programIcon() { return QIcon(QStringLiteral(":/icons/org.colourless.Tintwi
 
 } // namespace
 
-frmMain::frmMain(QWidget* parent) : QWidget(parent)
+frmMain::frmMain(QWidget* parent) : Form(parent)
 {
     buildControls();
     Form_Load();
@@ -134,7 +134,7 @@ void frmMain::Form_Load()
 
 void frmMain::showEvent(QShowEvent* event)
 {
-    QWidget::showEvent(event);
+    Form::showEvent(event);
     if (m_shownOnce)
         return;
     m_shownOnce = true;
@@ -147,7 +147,7 @@ void frmMain::showEvent(QShowEvent* event)
 
 void frmMain::resizeEvent(QResizeEvent* event)
 {
-    QWidget::resizeEvent(event);
+    Form::resizeEvent(event);
     Form_Resize();
 }
 
@@ -156,9 +156,9 @@ void frmMain::Form_Resize()
     // The strip is docked to the top edge; each size of the viewport is applied on its own, and one
     // that cannot be applied (a negative height when the window is shorter than the strip) is
     // skipped.
-    PicMenu->setWidth(float(width()));
-    PicPan->setWidth(float(width()));
-    const float height = float(this->height()) - PicMenu->Height();
+    PicMenu->setWidth(ScaleWidth());
+    PicPan->setWidth(ScaleWidth());
+    const float height = ScaleHeight() - PicMenu->Height();
     if (height >= 0)
         PicPan->setHeight(height);
 }

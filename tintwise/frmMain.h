@@ -2,6 +2,7 @@
 #pragma once
 // The main window: a tool strip with the commands and the settings of the two searches, and under
 // it a viewport that shows the working picture.
+#include "Form.h"
 #include "PictureBox.h"
 
 #include <QWidget>
@@ -16,7 +17,7 @@ class QLabel;
 class QPushButton;
 class QScrollBar;
 
-class frmMain : public QWidget {
+class frmMain : public Form {
     Q_OBJECT
 public:
     explicit frmMain(QWidget* parent = nullptr);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "EngineState.h"
 
+#include "CanvasControl.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -266,8 +268,8 @@ void FlushCanvas(ControlRecord& c)
             memcpy(s.shown.scanLine(y) + dirty.left() * 4, s.base + y * s.bytesPerLine + dirty.left() * 4,
                    rowBytes);
     }
-    if (QWidget* w = c.widget.data())
-        w->update(dirty);
+    if (auto* canvas = qobject_cast<CanvasControl*>(c.widget.data()))
+        canvas->repaintPixels(dirty);
 }
 
 void FlushAll()

@@ -154,9 +154,10 @@ int32_t Load(int32_t parentPanel, const char* fileName, int32_t resourceId)
         }
         ControlRecord* c = control.get();
         if (auto* canvas = qobject_cast<CanvasControl*>(w)) {
-            const QSize size = canvas->size();
-            if (size.isEmpty())
+            if (canvas->size().isEmpty())
                 return kRtErrBadPanelFile;
+            // One canvas pixel per device pixel of the place the panel file gives the canvas.
+            const QSize size = canvas->pixelSize();
             c->kind = ControlKind::Canvas;
             c->canvas = std::make_unique<CanvasState>();
             QImage pixels(size, QImage::Format_RGB32);
@@ -165,7 +166,6 @@ int32_t Load(int32_t parentPanel, const char* fileName, int32_t resourceId)
             pixels.fill(kCanvasBackground);
             c->canvas->shown = pixels.copy();
             c->canvas->setPixels(std::move(pixels));
-            canvas->setFixedSize(size);
             canvas->attach(c->canvas.get(), [panel, c](int x, int y) {
                 DispatchControlEvent(*panel, *c, kEventPointerMove, y, x);
             });

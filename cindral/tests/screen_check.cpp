@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The smoke test's eyes on the X screen, with the panel's top-left corner on screen at <x> <y>:
+// The smoke test's eyes on the X screen, with the panel's top-left corner on screen at <x> <y>.
+// With --scale <factor> first, the program runs at that screen scale factor: the panel's layout
+// grows by it, and the canvas holds one pixel per screen pixel of its grown place.
 //   cindral_screen_check <x> <y>
 //       the canvas (800 x 600 at 10, 10) must be white before any Open, and the column of buttons
 //       and readouts right of it must show something (text, frames);
@@ -21,6 +23,11 @@
 #include <cstring>
 
 namespace {
+
+double scale = 1;
+
+// A position or length of the panel file's layout on the screen.
+int scaled(int logical) { return qRound(logical * scale); }
 
 constexpr QRgb kGray = 0xff808080;
 constexpr QRgb kGreen = 0xff28a028;
@@ -53,7 +60,7 @@ int waitFor(int left, int top, const char* state)
         std::fprintf(stderr, "unknown state %s\n", state);
         return 2;
     }
-    const QPoint canvas(left + 10, top + 10);
+    const QPoint canvas(left + scaled(10), top + scaled(10));
     const QPoint inGray[] = {{0, 0}, {31, 47}, {15, 24}};
     const QPoint inGreen[] = {{32, 0}, {63, 47}, {48, 24}};
     QDeadlineTimer deadline(120000);
@@ -82,7 +89,7 @@ int waitFor(int left, int top, const char* state)
 int checkPanel(int left, int top)
 {
     const QImage screen = screenshot();
-    const QRect canvas(left + 10, top + 10, 800, 600);
+    const QRect canvas(left + scaled(10), top + scaled(10), scaled(800), scaled(600));
     if (!screen.rect().contains(canvas)) {
         std::fprintf(stderr, "the canvas at %d, %d lies off the %d x %d screen\n", canvas.x(),
                      canvas.y(), screen.width(), screen.height());
@@ -96,7 +103,7 @@ int checkPanel(int left, int top)
                 return 1;
             }
 
-    const QRect controls(left + 825, top + 10, 160, 440);
+    const QRect controls(left + scaled(825), top + scaled(10), scaled(160), scaled(440));
     QSet<QRgb> colours;
     for (int y = controls.top(); y <= controls.bottom(); ++y)
         for (int x = controls.left(); x <= controls.right(); ++x)
@@ -114,15 +121,25 @@ int checkPanel(int left, int top)
 
 int main(int argc, char** argv)
 {
+    if (argc > 2 && std::strcmp(argv[1], "--scale") == 0) {
+        scale = QByteArray(argv[2]).toDouble();
+        argc -= 2;
+        argv += 2;
+        if (scale <= 0) {
+            std::fprintf(stderr, "the scale factor is not a positive number\n");
+            return 2;
+        }
+    }
     if (argc == 3 && std::strcmp(argv[1], "--picture") == 0)
         return writePicture(argv[2]);
     qputenv("QT_QPA_PLATFORM", "xcb");
+    qunsetenv("QT_SCALE_FACTOR");  // the screen is read one pixel per screen pixel
     QGuiApplication app(argc, argv);
     if (argc == 3)
         return checkPanel(QByteArray(argv[1]).toInt(), QByteArray(argv[2]).toInt());
     if (argc == 5 && std::strcmp(argv[1], "--wait") == 0)
         return waitFor(QByteArray(argv[2]).toInt(), QByteArray(argv[3]).toInt(), argv[4]);
-    std::fprintf(stderr, "usage: cindral_screen_check <x> <y> | --picture <file.bmp> | "
-                 "--wait <x> <y> shown|marked\n");
+    std::fprintf(stderr, "usage: cindral_screen_check [--scale <factor>] <x> <y> | --picture <file.bmp> | "
+                 "[--scale <factor>] --wait <x> <y> shown|marked\n");
     return 2;
 }

@@ -3,8 +3,11 @@
 
 #include "LargeImage.h"
 
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
+
+#include <algorithm>
 
 #include <cmath>
 #include <cstring>
@@ -56,7 +59,7 @@ void PictureBox::setAutoSize(bool on)
 {
     m_autoSize = on;
     if (m_autoSize && hasPicture())
-        resize(m_picture.size());
+        setDeviceGeometry(QRect(deviceGeometry().topLeft(), m_picture.size()));
 }
 
 void PictureBox::setBackColor(const QColor& colour)
@@ -74,7 +77,7 @@ void PictureBox::setPicture(const QImage& picture)
     const bool readable = picture.format() == QImage::Format_RGB32 || picture.format() == QImage::Format_ARGB32;
     m_picture = picture.isNull() || readable ? picture : picture.convertToFormat(QImage::Format_RGB32);
     if (m_autoSize && hasPicture())
-        resize(m_picture.size());
+        setDeviceGeometry(QRect(deviceGeometry().topLeft(), m_picture.size()));
     resetBitmap();
 }
 
@@ -115,7 +118,7 @@ void PictureBox::resetBitmap()
     else if (hasPicture())
         m_bitmap = m_picture; // shared until the first mark is drawn
     else
-        m_bitmap = blankBitmap(size());
+        m_bitmap = blankBitmap(deviceGeometry().size());
     m_dc.takeDirty();
     update();
 }
@@ -143,9 +146,10 @@ QImage PictureBox::blankBitmap(const QSize& size) const
 
 QRect PictureBox::visibleArea() const
 {
-    QRect area = rect();
-    if (const QWidget* container = parentWidget())
-        area &= QRect(mapFromParent(QPoint(0, 0)), container->size());
+    const QRect box = deviceGeometry();
+    QRect area(QPoint(0, 0), box.size());
+    if (!isWindow() && parentWidget())
+        area &= QRect(-box.topLeft(), containerSize());
     return area;
 }
 
@@ -153,13 +157,15 @@ void PictureBox::Refresh()
 {
     const QRect area = m_dc.takeDirty() & visibleArea();
     if (!area.isEmpty() && isVisible())
-        update(area);
+        update(pixelMap().toLogical(area));
 }
 
 void PictureBox::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    const QRect area = event->rect();
+    const DevicePixelMap map = pixelMap();
+    map.paintInContent(painter);
+    const QRect area = map.toContent(event->rect()) & QRect(QPoint(0, 0), deviceGeometry().size());
     const QRect drawn = area & m_bitmap.rect();
     if (drawn != area)
         painter.fillRect(area, m_backColor);
@@ -176,33 +182,254 @@ void PictureBox::paintEvent(QPaintEvent* event)
     painter.drawImage(drawn.topLeft(), seen);
 }
 
-void PictureBox::resizeEvent(QResizeEvent* event)
+// ---- geometry in device pixels ----------------------------------------------------------------
+
+namespace {
+
+// Where a widget lies in its window, in logical units; a window is its own origin.
+QRect placeInWindow(const QWidget& widget)
 {
-    QWidget::resizeEvent(event);
-    if (!m_autoRedraw || hasPicture() || m_bitmap.size() == size())
+    return widget.isWindow() ? widget.rect() : QRect(widget.mapTo(widget.window(), QPoint(0, 0)), widget.size());
+}
+
+// The logical geometry the box's own code compares and sets: a window's position on the screen is
+// not the box's business.
+QRect logicalPlace(const QWidget& widget) { return widget.isWindow() ? widget.rect() : widget.geometry(); }
+
+} // namespace
+
+QRect PictureBox::deviceGeometry() const
+{
+    const qreal ratio = devicePixelRatioF();
+    if (logicalPlace(*this) != m_deviceFor || ratio != m_ratioFor) {
+        // Laid out from outside in logical units, or shown on a screen of another scale factor: the
+        // box takes the device pixels Qt gives it; on another screen a self-sizing box keeps its
+        // picture's size.
+        const bool otherScreen = m_ratioFor != 0 && ratio != m_ratioFor;
+        m_device = DevicePixels::fromLogical(placeInWindow(*this), ratio).translated(-containerOrigin());
+        if (otherScreen && m_autoSize && hasPicture())
+            m_device.setSize(m_picture.size());
+        m_deviceFor = logicalPlace(*this);
+        m_ratioFor = ratio;
+    }
+    return m_device;
+}
+
+QPoint PictureBox::deviceOrigin() const { return containerOrigin() + deviceGeometry().topLeft(); }
+
+// A picture box inside a picture box counts from the container's own device origin, so that device
+// positions add up along the chain without rounding on the way.
+QPoint PictureBox::containerOrigin() const
+{
+    const QWidget* container = isWindow() ? nullptr : parentWidget();
+    if (container == nullptr)
+        return QPoint(0, 0);
+    if (const auto* box = qobject_cast<const PictureBox*>(container))
+        return box->deviceOrigin();
+    return DevicePixelMap(*container).contentOrigin();
+}
+
+QSize PictureBox::containerSize() const
+{
+    const QWidget* container = isWindow() ? nullptr : parentWidget();
+    if (container == nullptr)
+        return QSize();
+    if (const auto* box = qobject_cast<const PictureBox*>(container))
+        return box->deviceGeometry().size();
+    return DevicePixels::fromLogical(placeInWindow(*container), devicePixelRatioF()).size();
+}
+
+DevicePixelMap PictureBox::pixelMap() const { return DevicePixelMap(*this, deviceOrigin()); }
+
+void PictureBox::setDeviceGeometry(const QRect& device)
+{
+    const qreal ratio = devicePixelRatioF();
+    const QRect logicalBefore = logicalPlace(*this);
+    const QPointF offsetBefore = pixelMap().widgetOrigin();
+    const bool changed = device != deviceGeometry();
+
+    const QPoint containerInWindow = placeInWindow(*this).topLeft() - logicalPlace(*this).topLeft();
+    const QRect cover = DevicePixels::logicalCover(device.translated(containerOrigin()), ratio)
+                            .translated(-containerInWindow);
+    m_device = device;
+    m_deviceFor = isWindow() ? QRect(QPoint(0, 0), cover.size()) : cover;
+    m_ratioFor = ratio;
+    if (isWindow())
+        resize(cover.size());
+    else
+        setGeometry(cover);
+    claimOpacity();
+    for (PictureBox* box : findChildren<PictureBox*>(Qt::FindDirectChildrenOnly))
+        box->setDeviceGeometry(box->deviceGeometry());
+
+    // Qt repaints what a change of the logical geometry uncovers and may carry painted pixels along
+    // by whole logical units; content that moved within its logical rectangle, or by another
+    // amount, is repainted here.
+    if (changed && (logicalPlace(*this) == logicalBefore || pixelMap().widgetOrigin() != offsetBefore))
+        update();
+    fitBitmapToBox();
+}
+
+// After a logical geometry set from outside: the device geometry follows it, and so do the boxes
+// inside, which keep their device places in this box.
+void PictureBox::followLogicalGeometry()
+{
+    if (logicalPlace(*this) == m_deviceFor && devicePixelRatioF() == m_ratioFor)
+        return;
+    deviceGeometry();
+    claimOpacity();
+    for (PictureBox* box : findChildren<PictureBox*>(Qt::FindDirectChildrenOnly))
+        box->setDeviceGeometry(box->deviceGeometry());
+}
+
+// The box paints its own device pixels and no others. Where its logical rectangle reaches over more
+// device pixels than that (at a fractional scale factor), what lies beneath shows there, so the box
+// claims to cover its rectangle only when the two agree.
+void PictureBox::claimOpacity()
+{
+    const QRect pixels(QPoint(0, 0), deviceGeometry().size());
+    setAttribute(Qt::WA_OpaquePaintEvent, pixelMap().toContent(rect()) == pixels);
+}
+
+void PictureBox::fitBitmapToBox()
+{
+    const QSize size = deviceGeometry().size();
+    if (!m_autoRedraw || hasPicture() || m_bitmap.size() == size)
         return;
     // Without a picture the bitmap follows the box's size; what was drawn stays.
-    QImage grown = blankBitmap(size());
+    QImage grown = blankBitmap(size);
     QPainter(&grown).drawImage(0, 0, m_bitmap);
     m_bitmap = grown;
 }
 
-void PictureBox::setLeft(float left) { move(roundToInt(left), y()); }
-void PictureBox::setTop(float top) { move(x(), roundToInt(top)); }
-void PictureBox::setWidth(float width) { resize(roundToInt(width), height()); }
-void PictureBox::setHeight(float height) { resize(width(), roundToInt(height)); }
-void PictureBox::Move(float left, float top) { move(roundToInt(left), roundToInt(top)); }
+void PictureBox::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    followLogicalGeometry();
+}
+
+void PictureBox::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    followLogicalGeometry();
+    fitBitmapToBox();
+}
+
+void PictureBox::setLeft(float left)
+{
+    QRect device = deviceGeometry();
+    device.moveLeft(roundToInt(left));
+    setDeviceGeometry(device);
+}
+
+void PictureBox::setTop(float top)
+{
+    QRect device = deviceGeometry();
+    device.moveTop(roundToInt(top));
+    setDeviceGeometry(device);
+}
+
+void PictureBox::setWidth(float width)
+{
+    QRect device = deviceGeometry();
+    device.setWidth(std::max(0, roundToInt(width)));
+    setDeviceGeometry(device);
+}
+
+void PictureBox::setHeight(float height)
+{
+    QRect device = deviceGeometry();
+    device.setHeight(std::max(0, roundToInt(height)));
+    setDeviceGeometry(device);
+}
+
+void PictureBox::Move(float left, float top)
+{
+    QRect device = deviceGeometry();
+    device.moveTo(roundToInt(left), roundToInt(top));
+    setDeviceGeometry(device);
+}
+
+// ---- pointer ----------------------------------------------------------------------------------
+
+// Where the logical rectangle reaches past the box's device pixels, the pointer is over what lies
+// beneath, and the event goes on to the container. While a button is held the box reports every
+// position, beyond its edges too.
+bool PictureBox::onEdgeBeyondPixels(const QMouseEvent& event, QPointF at) const
+{
+    if (event.type() != QEvent::MouseButtonPress && event.buttons() != Qt::NoButton)
+        return false;
+    const QPointF logical = event.position();
+    const bool inWidget = logical.x() >= 0 && logical.y() >= 0 && logical.x() < width() && logical.y() < height();
+    const QSize pixels = deviceGeometry().size();
+    const bool inPixels = at.x() >= 0 && at.y() >= 0 && at.x() < pixels.width() && at.y() < pixels.height();
+    return inWidget && !inPixels;
+}
+
+// Qt finds the widget under the pointer from its logical position rounded to a whole unit, which
+// at a ratio such as 2 is half a unit off the device pixels: the last device column of a box inside
+// this one is found in this one. A box passes the pointer on to the box inside whose device pixels
+// are under it, and while a button pressed there is held, to that box wherever the pointer goes.
+PictureBox* PictureBox::boxUnder(QPointF at) const
+{
+    const QPoint pixel(int(std::floor(at.x())), int(std::floor(at.y())));
+    const QList<PictureBox*> boxes = findChildren<PictureBox*>(Qt::FindDirectChildrenOnly);
+    for (auto box = boxes.rbegin(); box != boxes.rend(); ++box) // the topmost first
+        if ((*box)->isVisible() && (*box)->isEnabled() && (*box)->deviceGeometry().contains(pixel))
+            return *box;
+    return nullptr;
+}
+
+bool PictureBox::passOn(QMouseEvent* event, QPointF at)
+{
+    PictureBox* box = nullptr;
+    if (event->type() == QEvent::MouseButtonPress)
+        box = m_pressedBox = boxUnder(at);
+    else if (event->type() == QEvent::MouseButtonRelease || event->buttons() != Qt::NoButton)
+        box = m_pressedBox;
+    else
+        box = boxUnder(at);
+    if (event->type() == QEvent::MouseButtonRelease && event->buttons() == Qt::NoButton)
+        m_pressedBox = nullptr;
+    if (box == nullptr)
+        return false;
+    // The position in the window keeps the fraction of a unit that the position in the box lost.
+    const QPointF inBox = event->position() + QPointF(mapTo(window(), QPoint(0, 0)) - box->mapTo(window(), QPoint(0, 0)));
+    QMouseEvent passed(event->type(), inBox, event->scenePosition(), event->globalPosition(), event->button(),
+                       event->buttons(), event->modifiers(), event->pointingDevice());
+    QCoreApplication::sendEvent(box, &passed);
+    event->setAccepted(passed.isAccepted());
+    return true;
+}
 
 void PictureBox::mousePressEvent(QMouseEvent* event)
 {
-    const QPointF at = event->position();
+    const QPointF at = pixelMap().pointer(*event);
+    if (passOn(event, at))
+        return;
+    if (onEdgeBeyondPixels(*event, at)) {
+        event->ignore();
+        return;
+    }
     emit MouseDown(buttonState(event->button()), shiftState(event->modifiers()), float(at.x()),
                    float(at.y()));
 }
 
 void PictureBox::mouseMoveEvent(QMouseEvent* event)
 {
-    const QPointF at = event->position();
+    const QPointF at = pixelMap().pointer(*event);
+    if (passOn(event, at))
+        return;
+    if (onEdgeBeyondPixels(*event, at)) {
+        event->ignore();
+        return;
+    }
     emit MouseMove(buttonState(event->buttons()), shiftState(event->modifiers()), float(at.x()),
                    float(at.y()));
+}
+
+void PictureBox::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!passOn(event, pixelMap().pointer(*event)))
+        QWidget::mouseReleaseEvent(event);
 }

@@ -3,11 +3,20 @@
 // A picture box: a borderless widget in pixel scale that can hold a picture, keep a persistent
 // bitmap that drawing goes to (and the screen is repainted from), size itself to its picture, and
 // serve as a container for other controls.
+//
+// Pixel scale: the box's position, its size and the pointer positions it reports are device pixels
+// of the screen, and its bitmap is drawn one pixel per device pixel, whatever the screen's scale
+// factor. The box keeps its device geometry itself; its logical geometry, as Qt lays it out, is the
+// smallest that holds those device pixels. A logical geometry set from outside (the form's layout)
+// is taken over as the device pixels Qt gives it.
 #include "DeviceContext.h"
 #include "MarkPlane.h"
 
+#include "DevicePixels.h"
+
 #include <QColor>
 #include <QImage>
+#include <QPointer>
 #include <QWidget>
 
 #include <cstdint>
@@ -33,15 +42,20 @@ public:
     void setAutoSize(bool on);
     void setBackColor(const QColor& colour);
 
-    float Left() const { return float(x()); }
-    float Top() const { return float(y()); }
-    float Width() const { return float(width()); }
-    float Height() const { return float(height()); }
+    // Device pixels; left and top in the container's device pixels.
+    float Left() const { return float(deviceGeometry().x()); }
+    float Top() const { return float(deviceGeometry().y()); }
+    float Width() const { return float(deviceGeometry().width()); }
+    float Height() const { return float(deviceGeometry().height()); }
     void setLeft(float left);
     void setTop(float top);
     void setWidth(float width);
     void setHeight(float height);
     void Move(float left, float top);
+    // The box's place in its container and its size, in device pixels.
+    QRect deviceGeometry() const;
+    // Where the box's pixel (0, 0) lies, in device pixels of its window.
+    QPoint deviceOrigin() const;
 
     // The persistent bitmap as it is seen: the picture, what was drawn on it and the marks shown
     // over it. Composed into a copy while marks are shown.
@@ -57,22 +71,43 @@ public:
 
 signals:
     // Button state: 1 left, 2 right, 4 middle, or-ed. Shift state: 1 Shift, 2 Ctrl, 4 Alt.
-    // x and y are in the box's own pixels.
+    // x and y are in the box's own device pixels.
     void MouseDown(int16_t button, int16_t shift, float x, float y);
     void MouseMove(int16_t button, int16_t shift, float x, float y);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     QImage blankBitmap(const QSize& size) const;
     QRect visibleArea() const;
+    DevicePixelMap pixelMap() const;
+    QPoint containerOrigin() const;
+    QSize containerSize() const;
+    void setDeviceGeometry(const QRect& device);
+    void followLogicalGeometry();
+    void fitBitmapToBox();
+    void claimOpacity();
+    bool onEdgeBeyondPixels(const QMouseEvent& event, QPointF at) const;
+    PictureBox* boxUnder(QPointF at) const;
+    bool passOn(QMouseEvent* event, QPointF at);
     void resetBitmap();
     bool canReuseBitmap() const;
     void copyPictureIntoBitmap();
+
+    // The device geometry, and the logical geometry and scale factor it belongs to; when either
+    // changed from outside, the device geometry is taken anew from the logical one.
+    mutable QRect m_device;
+    mutable QRect m_deviceFor;
+    mutable qreal m_ratioFor = 0;
+
+    // The box inside that the pointer was passed on to at a press, until the release.
+    QPointer<PictureBox> m_pressedBox;
 
     QImage m_picture;
     QImage m_bitmap;

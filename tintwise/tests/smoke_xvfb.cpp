@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Starts the real tintwise binary in a real X server, opens a small picture through its dialog
 // with the keyboard and mouse (xdotool), runs the mono search and reads the marks back from a
-// screenshot, then closes the window as a window manager would and expects exit status 0 (in a
-// sanitizer build, a report makes it non-zero). Run under xvfb-run; the program's path is the
-// first argument.
+// screenshot, reads the caption and pans, then closes the window as a window manager would and
+// expects exit status 0 (in a sanitizer build, a report makes it non-zero). Run under xvfb-run; the program's path is the
+// first argument, and a screen scale factor for the program (QT_SCALE_FACTOR) the optional second:
+// the window and its controls grow by it, the picture keeps one pixel per screen pixel.
 #include "XDriver.h"
 
 #include <QCoreApplication>
@@ -75,7 +76,13 @@ int main(int argc, char* argv[])
     qputenv("QT_QPA_PLATFORM", "xcb");
     QGuiApplication app(argc, argv);
     if (argc < 2)
-        return fail("usage: smoke_xvfb <tintwise binary>");
+        return fail("usage: smoke_xvfb <tintwise binary> [scale factor]");
+    const QString factorText = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("1");
+    const double factor = factorText.toDouble();
+    if (factor <= 0)
+        return fail("the scale factor is not a positive number");
+    // A position or size of the form's layout on the screen.
+    auto scaled = [factor](QPoint logical) { return (QPointF(logical) * factor).toPoint(); };
 
     // The picture: a gray left half, which the mono search marks red, and a green right half.
     QTemporaryDir dir;
@@ -91,6 +98,9 @@ int main(int argc, char* argv[])
     QProcess tintwise;
     tintwise.setProcessChannelMode(QProcess::ForwardedChannels); // sanitizer reports show up
     tintwise.setWorkingDirectory(dir.path());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_SCALE_FACTOR"), factorText);
+    tintwise.setProcessEnvironment(environment);
     tintwise.start(QString::fromLocal8Bit(argv[1]), {});
     if (!tintwise.waitForStarted())
         return fail("tintwise did not start");
@@ -105,16 +115,17 @@ int main(int argc, char* argv[])
     QRect client;
     if (!waitUntil([&] { return (client = geometryOf(window)).width() > 0; }))
         return fail("no window geometry");
-    if (client.size() != QSize(755, 594))
+    if (client.size() != QSize(scaled({755, 594}).x(), scaled({755, 594}).y()))
         return fail("the window is not of the design size");
 
-    auto clickIn = [&](QPoint inClient) { clickAt(client.topLeft() + inClient); };
+    auto clickIn = [&](QPoint inClient) { clickAt(client.topLeft() + scaled(inClient)); };
 
     clickIn({30, 21}); // Open
     if (!openThroughDialog(QFileInfo(photo).fileName()))
         return fail("the Open dialog did not appear or did not close");
 
-    const QPoint inPicture = client.topLeft() + QPoint(0, 64);
+    // The picture under the strip, one picture pixel per screen pixel.
+    const QPoint inPicture = client.topLeft() + scaled({0, 64});
     auto pixelAt = [&](const QImage& shot, int x, int y) { return shot.pixel(inPicture + QPoint(x, y)); };
     auto near = [](QRgb c, int r, int g, int b) {
         return std::abs(qRed(c) - r) < 12 && std::abs(qGreen(c) - g) < 12 && std::abs(qBlue(c) - b) < 12;
@@ -126,9 +137,11 @@ int main(int argc, char* argv[])
     if (!waitUntil([&] {
             const QImage shot = screenshot();
             return pixelAt(shot, 10, 10) == qRgb(255, 0, 0) &&
-                   pixelAt(shot, 90, 110) == qRgb(255, 0, 0) && near(pixelAt(shot, 150, 60), 40, 160, 40);
+                   pixelAt(shot, 90, 110) == qRgb(255, 0, 0) && near(pixelAt(shot, 150, 60), 40, 160, 40) &&
+                   near(pixelAt(shot, 100, 60), 40, 160, 40);
         }))
-        return fail("the gray half is not marked red, or the green half was marked");
+        return fail("the gray half is not marked red, or the green half was marked, or the picture is "
+                    "not shown one pixel per screen pixel");
 
     // The inspector: the caption names the unmarked colour under the pointer.
     xdotool({"mousemove", "--sync", QString::number(inPicture.x() + 20),
@@ -137,6 +150,22 @@ int main(int argc, char* argv[])
             return xdotool({"getwindowname", window}).startsWith("Tintwise - X:20 Y:30 R:128 G:128 B:128");
         }))
         return fail("the caption does not show the pixel under the pointer");
+
+    // Panning: a left-button drag by (-5, -5) screen pixels and one more moves the picture by as
+    // much; at a scale factor of 2 or 1.5 that is no whole logical position, and the last step
+    // stays within the same logical one. The last marked row and the last column move up and left
+    // by 6, and the viewport shows below and right of them.
+    const QPoint grab = inPicture + QPoint(20, 30);
+    auto to = [](QPoint p) { return QStringList{"mousemove", "--sync", QString::number(p.x()), QString::number(p.y())}; };
+    xdotool(QStringList{"mousedown", "1"} + to(grab - QPoint(5, 5)) + to(grab - QPoint(6, 6)) +
+            QStringList{"mouseup", "1"});
+    auto isRed = [](QRgb c) { return c == qRgb(255, 0, 0); };
+    if (!waitUntil([&] {
+            const QImage shot = screenshot();
+            return isRed(pixelAt(shot, 10, 113)) && !isRed(pixelAt(shot, 10, 114)) &&
+                   near(pixelAt(shot, 193, 60), 40, 160, 40) && !near(pixelAt(shot, 194, 60), 40, 160, 40);
+        }))
+        return fail("the picture did not move by the screen pixels of the drag");
 
     // Quit: the window closed, the program ends with status 0.
     if (!requestClose(window))

@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// A form: the program's top-level window. Its controls are laid out in logical units and grow with
+// the screen's scale factor; at run time its client area is measured in pixels of the screen, as
+// the picture boxes inside it are.
+#include <QWidget>
+
+class Form : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+
+    // The client area's width and height in device pixels.
+    float ScaleWidth() const;
+    float ScaleHeight() const;
+};
