@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Starts the real tintwise binary in a real X server, opens a small picture through its dialog
 // with the keyboard and mouse (xdotool), runs the mono search and reads the marks back from a
-// screenshot, then closes the window as a window manager would and expects exit status 0 (in a
-// sanitizer build, a report makes it non-zero). Run under xvfb-run; the program's path is the
-// first argument.
+// screenshot, runs the low-saturation search, which takes those marks away again, then closes the
+// window as a window manager would and expects exit status 0 (in a sanitizer build, a report makes
+// it non-zero). Run under xvfb-run; the program's path is the first argument.
 #include "XDriver.h"
 
 #include <QCoreApplication>
@@ -130,6 +130,23 @@ int main(int argc, char* argv[])
         }))
         return fail("the gray half is not marked red, or the green half was marked");
 
+    // Find Pixel, inside the low-saturation frame. With its settings as they start (1%, "check 0%"
+    // off) it marks neither half: the red marks of the gray half go. The buttons are disabled until
+    // the first search has gone over every column, so a click may come too early: it is repeated.
+    bool secondSearchRan = false;
+    for (int attempt = 0; attempt < 5 && !secondSearchRan; ++attempt) {
+        clickIn({363 + 228 + 44, 3 + 15 + 14});
+        secondSearchRan = waitUntil(
+            [&] {
+                const QImage shot = screenshot();
+                return near(pixelAt(shot, 10, 10), 128, 128, 128) && near(pixelAt(shot, 90, 110), 128, 128, 128) &&
+                       near(pixelAt(shot, 150, 60), 40, 160, 40);
+            },
+            5000);
+    }
+    if (!secondSearchRan)
+        return fail("the low-saturation search left marks on the gray half, or marked the green half");
+
     // The inspector: the caption names the unmarked colour under the pointer.
     xdotool({"mousemove", "--sync", QString::number(inPicture.x() + 20),
              QString::number(inPicture.y() + 30)});
@@ -149,6 +166,6 @@ int main(int argc, char* argv[])
         return fail("tintwise did not end with status 0");
     }
 
-    std::printf("PASS: opened, searched, inspected and closed in a real X server\n");
+    std::printf("PASS: opened, ran both searches, inspected and closed in a real X server\n");
     return 0;
 }
