@@ -7,6 +7,14 @@
 // Every entry names one system library's own internals and carries the reason it is not a fault
 // of ours. Our own code and data get no entry here: a report there is a fault to fix.
 
+#if defined(__SANITIZE_THREAD__)
+#include <dlfcn.h>
+#include <sys/prctl.h>
+
+#include <cstdarg>
+#include <cstring>
+#endif
+
 extern "C" {
 
 // LeakSanitizer: allocations a system library makes for itself and keeps until the process ends.
@@ -22,16 +30,23 @@ const char* __lsan_default_suppressions()
 
 // ThreadSanitizer: the system libraries below are not built with ThreadSanitizer. Qt orders the
 // work of its own threads (the X event reader, the D-Bus connection thread, the file dialog's
-// file-system helper, the thread pool's threads, the posted-event queues between them) with its
+// file-system helper, the thread pools' threads, the posted-event queues between them) with its
 // futex-based QMutex, which ThreadSanitizer cannot see; so the C-library calls those libraries
 // make on their own data (malloc, free, new, delete, memcpy, memmove, memcmp) look unordered.
 //
-// called_from_lib leaves unchecked the calls that one library itself makes into the intercepted
-// C-library functions, its memory accesses and its own locks. It is used only for libraries that
-// start no thread of ours: every thread here is started by QThread::start in Qt Core, whose
-// thread start and join stay checked, and Qt Core is named function by function below. Every
-// read and write our own (instrumented) code makes is still checked, and so is every lock of ours:
-// our data crosses threads only under std::mutex and std::condition_variable.
+// Two means keep those reports out, and every read and write our own (instrumented) code makes on
+// a thread of ours stays checked, and so does every lock of ours: our data crosses threads only
+// under std::mutex and std::condition_variable.
+//
+// - called_from_lib leaves unchecked the calls that one library itself makes into the intercepted
+//   C-library functions, its memory accesses and its own locks. It is used only for libraries
+//   whose locks order nothing of ours. Not for Qt Core: its QWaitCondition, on which
+//   QThread::wait() and QThreadPool::waitForDone() rest, is built on pthread locks that
+//   ThreadSanitizer does see, and without them our data read after such a wait would look
+//   unordered (tried: a plain QThread::create, start, wait and write is then reported).
+// - The threads that Qt starts for its own work run unchecked from their start (prctl below):
+//   their Qt Core work has no function names to match in Debian's stripped libraries, on either
+//   side of a report. Our own work on such a thread is checked (QtThreadChecking.h).
 const char* __tsan_default_suppressions()
 {
     return
@@ -54,24 +69,106 @@ const char* __tsan_default_suppressions()
         // The X Render extension library takes and releases Xlib's display lock for its queries;
         // with Xlib's own lock calls unchecked, its releases of that lock must be too.
         "called_from_lib:libXrender.so.1\n"
-        // Qt Core, by function: Qt deletes a posted event after delivering it on the receiving
-        // thread; the queue handed it over under Qt's lock.
-        "race:QCoreApplicationPrivate::sendPostedEvents\n"
-        // Qt's thread pool allocates its queue entry for a task on the caller's thread; the pool
-        // thread frees it after taking the task under the pool's lock.
-        "race:QThreadPoolPrivate::enqueueTask\n"
-        // QObject::moveToThread allocates the object's thread data on the moving thread.
-        "race:QObject::moveToThread\n"
-        // A finished Qt thread's wait condition is destroyed after QThread::wait() returned.
-        "race:QWaitCondition::~QWaitCondition\n"
-        // Qt's file dialog starts a helper thread ("QFileInfoGather") that reads the file system
-        // and hands its findings to the GUI thread through queued signals, under Qt Core's
-        // futex-based QMutex. RunQtFileDialog is the engine's out-of-line frame around the
-        // dialog (cindral/engine/Popups.cpp): it is in the stack of the GUI thread's side of each
-        // such report (a thread's creation stack is not matched). Our own data does not cross there:
-        // the caller's path buffer is written after the dialog has closed and reaches a waiting
-        // worker through the engine's hand-over mutex.
-        "race:RunQtFileDialog\n";
+        // The X Fixes extension library, likewise: XFixesFindDisplay releases Xlib's global lock
+        // when Qt's X11 plugin first asks for the extension, at start-up.
+        "called_from_lib:libXfixes.so.3\n"
+        // Qt Core, by function: a finished Qt thread's wait condition is destroyed after
+        // QThread::wait() returned.
+        "race:QWaitCondition::~QWaitCondition\n";
 }
 
 }  // extern "C"
+
+#if defined(__SANITIZE_THREAD__)
+// The threads that Qt starts for its own work run unchecked from their start (QtThreadChecking.h).
+// Qt names each thread it starts, on the thread itself, before the thread runs any task: it hands
+// the QThread's object name, or its class name when it has none, to prctl(PR_SET_NAME). The
+// program's own prctl below sees that call (Qt Core calls prctl from the C library, and the
+// program's definition comes first) and leaves the threads of the names below unchecked. Their
+// synchronisation (thread start and end, every mutex and condition variable they use) stays
+// checked; what goes unchecked is their own reads and writes and Qt's C-library calls from them.
+
+extern "C" void __tsan_ignore_thread_begin();
+extern "C" void __tsan_ignore_thread_end();
+
+namespace {
+
+bool IsQtOwnThread(const char* name)
+{
+    static const char* const kQtThreads[] = {
+        // The threads of every QThreadPool: Qt GUI's painting helpers and the global pool. A pool
+        // keeps its task queue and its lists of idle threads in QLists that its threads change
+        // under the pool's lock, and deletes each task on the thread that ran it. Our tasks on a
+        // pool thread are checked (CheckedOnQtThread).
+        "Thread (pooled)",
+        // Qt's D-Bus connection thread, which the platform integration starts: it hands its
+        // messages and its type registrations to the GUI thread under Qt's locks.
+        "QDBusConnectionManager",
+        // The file dialog's file-system helper, which hands its findings to the GUI thread in
+        // queued signals.
+        "QFileInfoGatherer",
+    };
+    if (name == nullptr)
+        return false;
+    for (const char* qtName : kQtThreads)
+        if (std::strcmp(name, qtName) == 0)
+            return true;
+    return false;
+}
+
+// Whether this thread is one of Qt's own and runs unchecked now. A thread must end with checking
+// on (ThreadSanitizer reports a thread that ends unchecked); the destructor turns it back on when
+// the thread ends, before ThreadSanitizer's own end of the thread.
+struct QtThreadChecking {
+    bool unchecked = false;
+    void stop()
+    {
+        __tsan_ignore_thread_begin();
+        unchecked = true;
+    }
+    void resume()
+    {
+        unchecked = false;
+        __tsan_ignore_thread_end();
+    }
+    ~QtThreadChecking()
+    {
+        if (unchecked)
+            resume();
+    }
+};
+thread_local QtThreadChecking tQtThread;
+
+} // namespace
+
+extern "C" int prctl(int option, ...) __THROW
+{
+    va_list arguments;
+    va_start(arguments, option);
+    const unsigned long arg2 = va_arg(arguments, unsigned long);
+    const unsigned long arg3 = va_arg(arguments, unsigned long);
+    const unsigned long arg4 = va_arg(arguments, unsigned long);
+    const unsigned long arg5 = va_arg(arguments, unsigned long);
+    va_end(arguments);
+    if (option == PR_SET_NAME && !tQtThread.unchecked && IsQtOwnThread(reinterpret_cast<const char*>(arg2)))
+        tQtThread.stop();
+    // The next prctl is ThreadSanitizer's own, which records the thread's name for its reports.
+    using Prctl = int (*)(int, ...);
+    static const auto next = reinterpret_cast<Prctl>(dlsym(RTLD_NEXT, "prctl"));
+    return next(option, arg2, arg3, arg4, arg5);
+}
+
+// QtThreadChecking.h: CheckedOnQtThread.
+extern "C" bool colourless_check_qt_thread_begin()
+{
+    if (!tQtThread.unchecked)
+        return false;
+    tQtThread.resume();
+    return true;
+}
+
+extern "C" void colourless_check_qt_thread_end()
+{
+    tQtThread.stop();
+}
+#endif

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Installs what is needed, builds and runs every test: the dev preset, then the asan preset
-# (AddressSanitizer and UndefinedBehaviorSanitizer), then the threaded tests under the tsan preset
-# (ThreadSanitizer). The options of each, sanitizer settings included, live in CMakePresets.json.
+# (AddressSanitizer and UndefinedBehaviorSanitizer), then the tsan preset (ThreadSanitizer: the
+# tests of threaded code and the smoke tests of the real programs). The options of each, sanitizer
+# settings included, live in CMakePresets.json.
 # Any failing test or sanitizer report fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -3,6 +3,7 @@
 
 #include "CommonDialog.h"
 #include "MessageBox.h"
+#include "QtThreadChecking.h"
 #include "cCd.h"
 
 #include <QDir>
@@ -35,7 +36,11 @@ LoadedPicture loadPhotoWhileResponsive(const QString& path)
     QFutureWatcher<LoadedPicture> watcher;
     QEventLoop loop;
     QObject::connect(&watcher, &QFutureWatcher<LoadedPicture>::finished, &loop, &QEventLoop::quit);
-    watcher.setFuture(QtConcurrent::run(LoadPicture, path));
+    // On a thread of Qt's global pool: the loading is ours, and checked (QtThreadChecking.h).
+    watcher.setFuture(QtConcurrent::run([path] {
+        const appsupport::CheckedOnQtThread checked;
+        return LoadPicture(path);
+    }));
     if (!watcher.isFinished())
         loop.exec();
     return watcher.result();

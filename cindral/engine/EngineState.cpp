@@ -2,6 +2,7 @@
 #include "EngineState.h"
 
 #include "CanvasControl.h"
+#include "QtThreadChecking.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -77,6 +78,9 @@ bool QueueOnGui(Call&& call)
     GuiWaker* waker = e.waker.load();
     if (e.handOverClosed || !waker)
         return false;
+    // Qt appends the call to the GUI thread's posted events, a list it changes under its own lock
+    // on this thread and on the GUI thread: that is Qt's work, left unchecked (QtThreadChecking.h).
+    const appsupport::UncheckedQtCall unchecked;
     QMetaObject::invokeMethod(waker, std::forward<Call>(call), Qt::QueuedConnection);
     return true;
 }

@@ -95,9 +95,9 @@ QString Patterns(const char* list)
 }
 
 // Builds Qt's file dialog and runs it, or hands it to the test hook. The chosen path, if any.
-[[gnu::noinline]] std::optional<QString> ChooseInQtFileDialog(const QString& title, const QString& directory,
-                                                              const QStringList& filters,
-                                                              const QString& acceptLabel, bool makeDirectory)
+std::optional<QString> ChooseInQtFileDialog(const QString& title, const QString& directory,
+                                            const QStringList& filters, const QString& acceptLabel,
+                                            bool makeDirectory)
 {
     SessionFileDialog dialog(nullptr, title, directory);
     // Without make-directory the dialog neither makes folders nor renames or deletes files, and
@@ -123,16 +123,6 @@ QString Patterns(const char* list)
     return std::nullopt;
 }
 
-// Does nothing but call the function above, and is kept out of line: so every ThreadSanitizer
-// report from inside Qt's file dialog, or from the helper thread that the dialog starts, carries
-// this name (see the suppressions of the threaded tests).
-[[gnu::noinline]] std::optional<QString> RunQtFileDialog(const QString& title, const QString& directory,
-                                                         const QStringList& filters, const QString& acceptLabel,
-                                                         bool makeDirectory)
-{
-    return ChooseInQtFileDialog(title, directory, filters, acceptLabel, makeDirectory);
-}
-
 // The accept button's text for each button-label code of FileSelectPopup.
 const char* const kAcceptLabels[] = {"OK", "Save", "Select", "Load"};
 
@@ -145,10 +135,10 @@ int32_t RunFileDialog(const char* defaultDirectory, const char* defaultFileSpec,
         filters << defaults;
     if (!types.isEmpty())
         filters << types;
-    const std::optional<QString> chosen = RunQtFileDialog(QString::fromUtf8(title ? title : ""),
-                                                          QString::fromUtf8(defaultDirectory ? defaultDirectory : ""),
-                                                          filters, QString::fromLatin1(kAcceptLabels[buttonLabel]),
-                                                          makeDirectory);
+    const std::optional<QString> chosen = ChooseInQtFileDialog(QString::fromUtf8(title ? title : ""),
+                                                               QString::fromUtf8(defaultDirectory ? defaultDirectory : ""),
+                                                               filters, QString::fromLatin1(kAcceptLabels[buttonLabel]),
+                                                               makeDirectory);
     if (!chosen || chosen->isEmpty())
         return kFileSelectCancelled;
     const QByteArray path = QFileInfo(*chosen).absoluteFilePath().toUtf8();

@@ -7,6 +7,8 @@
 // next, also where ThreadSanitizer cannot see Qt's own locks.
 #include "EngineState.h"
 
+#include "QtThreadChecking.h"
+
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QRunnable>
@@ -54,28 +56,12 @@ thread_local int32_t tRunningId = 0;
 // QThreadPool keeps its task queue and its list of idle threads in QLists that it changes under
 // its own futex-based lock. Debian's Qt is not built for ThreadSanitizer, which cannot see that
 // lock and would report those changes as races. So a thread's work inside QThreadPool is left
-// unchecked: our calls into it (UncheckedQtPoolCall) and a pool thread's time in QThreadPool's own
-// loop between two of our tasks (from the end of PoolTask::run to the start of the next). Of our
-// data only the finished task is touched there, when Qt deletes it on the thread that ran it; all
-// the rest crosses threads under Pool::mutex, which is checked.
-#if defined(__SANITIZE_THREAD__)
-extern "C" void __tsan_ignore_thread_begin();
-extern "C" void __tsan_ignore_thread_end();
-void StopChecking() { __tsan_ignore_thread_begin(); }
-void ResumeChecking() { __tsan_ignore_thread_end(); }
-#else
-void StopChecking() {}
-void ResumeChecking() {}
-#endif
-
-thread_local bool tInQtPoolLoop = false;  // between two of our tasks on a pool thread
-
-struct UncheckedQtPoolCall {
-    UncheckedQtPoolCall() { StopChecking(); }
-    ~UncheckedQtPoolCall() { ResumeChecking(); }
-    UncheckedQtPoolCall(const UncheckedQtPoolCall&) = delete;
-    UncheckedQtPoolCall& operator=(const UncheckedQtPoolCall&) = delete;
-};
+// unchecked: our calls into it (UncheckedQtCall), and a pool thread's time in QThreadPool's own
+// loop, outside our tasks (a pool thread runs unchecked but for CheckedOnQtThread, see
+// QtThreadChecking.h). Of our data only the finished task is touched there, when Qt deletes it on
+// the thread that ran it; all the rest crosses threads under Pool::mutex, which is checked.
+using appsupport::CheckedOnQtThread;
+using appsupport::UncheckedQtCall;
 
 // One scheduled function. Made and handed to the QThreadPool while the scheduling thread holds
 // the pool's mutex, and read only after run() has taken it: ThreadSanitizer sees the hand-over.
@@ -85,8 +71,7 @@ public:
 
     void run() override
     {
-        if (tInQtPoolLoop)
-            ResumeChecking();
+        const CheckedOnQtThread checked;
         Pool& p = P();
         std::unique_lock lock(p.mutex);
         const FunctionRecord& r = p.records.at(id_);
@@ -107,9 +92,7 @@ public:
         p.functionDone.notify_all();
         WakeGui();  // a GUI-thread wait may be watching this function
         lock.unlock();
-        tInQtPoolLoop = true;
-        StopChecking();  // QThreadPool deletes this task and takes the next one
-    }
+    }  // unchecked again: QThreadPool deletes this task and takes the next one
 
 private:
     const int32_t id_;
@@ -122,14 +105,14 @@ struct PoolPlaceGivenUp {
     PoolPlaceGivenUp()
     {
         if (onPoolThread) {
-            UncheckedQtPoolCall unchecked;
+            UncheckedQtCall unchecked;
             P().threads.releaseThread();
         }
     }
     ~PoolPlaceGivenUp()
     {
         if (onPoolThread) {
-            UncheckedQtPoolCall unchecked;
+            UncheckedQtCall unchecked;
             P().threads.reserveThread();
         }
     }
@@ -172,7 +155,7 @@ int32_t CmtScheduleThreadPoolFunction(int32_t poolHandle, PoolFunction fn, void*
         *functionId = id;
     ++p.running;
     auto* task = new PoolTask(id);
-    UncheckedQtPoolCall unchecked;
+    UncheckedQtCall unchecked;
     p.threads.start(task);
     return 0;
 }

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Starts the real tintwise binary in a real X server, opens a small picture through its dialog
 // with the keyboard and mouse (xdotool), runs the mono search and reads the marks back from a
-// screenshot, reads the caption and pans, then closes the window as a window manager would and
-// expects exit status 0 (in a sanitizer build, a report makes it non-zero). Run under xvfb-run; the program's path is the
+// screenshot, reads the caption and pans, runs the low-saturation search, which takes those marks
+// away again, then closes the window as a window manager would and expects exit status 0 (in a
+// sanitizer build, a report makes it non-zero). Run under xvfb-run; the program's path is the
 // first argument, and a screen scale factor for the program (QT_SCALE_FACTOR) the optional second:
 // the window and its controls grow by it, the picture keeps one pixel per screen pixel.
 #include "XDriver.h"
@@ -167,6 +168,23 @@ int main(int argc, char* argv[])
         }))
         return fail("the picture did not move by the screen pixels of the drag");
 
+    // Find Pixel, inside the low-saturation frame. With its settings as they start (1%, "check 0%"
+    // off) it marks neither half: the red marks of the gray half go. The buttons are disabled until
+    // the first search has gone over every column, so a click may come too early: it is repeated.
+    bool secondSearchRan = false;
+    for (int attempt = 0; attempt < 5 && !secondSearchRan; ++attempt) {
+        clickIn({363 + 228 + 44, 3 + 15 + 14});
+        secondSearchRan = waitUntil(
+            [&] {
+                const QImage shot = screenshot();
+                return near(pixelAt(shot, 10, 10), 128, 128, 128) && near(pixelAt(shot, 10, 113), 128, 128, 128) &&
+                       near(pixelAt(shot, 193, 60), 40, 160, 40);
+            },
+            5000);
+    }
+    if (!secondSearchRan)
+        return fail("the low-saturation search left marks on the gray half, or marked the green half");
+
     // Quit: the window closed, the program ends with status 0.
     if (!requestClose(window))
         return fail("could not ask the window to close");
@@ -178,6 +196,6 @@ int main(int argc, char* argv[])
         return fail("tintwise did not end with status 0");
     }
 
-    std::printf("PASS: opened, searched, inspected and closed in a real X server\n");
+    std::printf("PASS: opened, ran both searches, inspected and closed in a real X server\n");
     return 0;
 }
