@@ -9,6 +9,8 @@
 #include "RunTime.h"
 #include "panel_ids.h"
 
+#include <QString>
+
 #include <cstddef>
 
 // Capacity of the pixel buffer in bytes, a constant of each deliverable (set by the build):
@@ -55,6 +57,9 @@ extern int panelHandle;
 // it shows meanwhile is dismissed). Afterwards the buffer, the image globals and the panel are the
 // GUI thread's alone until the next Gen (gen.cpp).
 void stopGen();
+
+// MessagePopup for texts made with Qt, in the user's language (shell.cpp). Any thread.
+void showMessage(const QString& title, const QString& message);
 
 // Releases the bitmap object of the last Open and sets the image globals back to zero (open.cpp).
 void closeImage();

@@ -7,6 +7,8 @@
 // reads only after stopGen(): the worker checks gen_stop once per row and stops there.
 #include "cindral.h"
 
+#include <QCoreApplication>
+
 #include <atomic>
 #include <cstring>
 #include <mutex>
@@ -22,11 +24,15 @@ std::atomic<bool> gen_stop{false};
 
 constexpr int kRed = 0xFF0000;
 
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(cindral)
+};
+
 int genThread(void* /*functionData*/)
 {
     SetCtrlAttribute(panelHandle, PANEL_CANVAS, kAttrPenColor, kRed);
     if (pixel_depth != 32) {
-        MessagePopup("Error", "This image doesn't have RGB information");
+        showMessage(Text::tr("Error"), Text::tr("This image doesn't have RGB information"));
     } else {
         for (int i = 0; i < h; ++i) {
             if (gen_stop.load(std::memory_order_relaxed))

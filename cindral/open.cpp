@@ -4,8 +4,10 @@
 
 #include "SizeText.h"
 
+#include <QCoreApplication>
+#include <QString>
+
 #include <cstdint>
-#include <string>
 
 int w = 0;
 int h = 0;
@@ -19,8 +21,11 @@ int bitmapID = 0;  // the bitmap of the last successful Open; 0 before the first
 char projectDir[kMaxPathLength];
 char imagePath[kMaxPathLength];
 
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(cindral)
+};
+
 const char kFileTypes[] = "*.bmp;*.jpg";
-const char kDialogTitle[] = "이미지 파일을 선택하세요.";
 constexpr int kButtonLabel = 2;
 
 void drawPicture()
@@ -31,48 +36,45 @@ void drawPicture()
 }
 
 // Tells the user why nothing was opened and puts the previous picture back on the cleared canvas.
-void refuse(const std::string& message)
+void refuse(const QString& message)
 {
-    MessagePopup("Error", message.c_str());
+    showMessage(Text::tr("Error"), message);
     drawPicture();
 }
 
-std::string quoted(const char* path)
-{
-    return std::string("\u201c") + path + "\u201d";
-}
+QString pathText(const char* path) { return QString::fromUtf8(path); }
 
 // The engine words its reasons as clauses that follow a colon.
-std::string cannotOpen(const char* path, const char* reason)
+QString cannotOpen(const char* path, const char* reason)
 {
-    return quoted(path) + " cannot be opened: " + reason + ".";
+    //: %1 is the file's path, %2 the reason, a clause without a full stop.
+    return Text::tr("\u201c%1\u201d cannot be opened: %2.").arg(pathText(path), QString::fromUtf8(reason));
 }
 
-std::string pixelsText(int64_t width, int64_t height)
+QString tooLarge(const char* path, int64_t width, int64_t height)
 {
-    return std::to_string(width * height) + " pixels (" + std::to_string(width) + " x "
-           + std::to_string(height) + ", "
-           + picturefile::DataSizeText(picturefile::PixelBytes(width, height)).toStdString() + ")";
+    return Text::tr("\u201c%1\u201d is too large to open: it has %2 pixels (%3 x %4, %5), and this "
+                    "program holds at most %6 pixels (%7 x %8, %9).")
+        .arg(pathText(path), QString::number(width * height), QString::number(width),
+             QString::number(height), picturefile::DataSizeText(picturefile::PixelBytes(width, height)),
+             QString::number(int64_t(BIT_DATA_WIDTH) * BIT_DATA_HEIGHT), QString::number(BIT_DATA_WIDTH),
+             QString::number(BIT_DATA_HEIGHT),
+             picturefile::DataSizeText(picturefile::PixelBytes(BIT_DATA_WIDTH, BIT_DATA_HEIGHT)));
 }
 
-std::string tooLarge(const char* path, int64_t width, int64_t height)
+QString damaged(const char* path, const QString& reason)
 {
-    return quoted(path) + " is too large to open: it has " + pixelsText(width, height)
-           + ", and this program holds at most " + pixelsText(BIT_DATA_WIDTH, BIT_DATA_HEIGHT) + ".";
-}
-
-std::string damaged(const char* path, const std::string& reason)
-{
-    return quoted(path) + " was opened, but " + reason + ".";
+    //: %1 is the file's path, %2 what is wrong with it, a clause without a full stop.
+    return Text::tr("\u201c%1\u201d was opened, but %2.").arg(pathText(path), reason);
 }
 
 // A dialog that failed; the only failure it has when used as Open uses it is a path too long.
-std::string dialogFailed(int status)
+QString dialogFailed(int status)
 {
     if (status == kRtErrPathTooLong)
-        return "The chosen file cannot be opened: its path is longer than "
-               + std::to_string(kMaxPathLength - 1) + " bytes.";
-    return std::string("The file dialog failed (") + GetRunTimeErrorString(status) + ").";
+        return Text::tr("The chosen file cannot be opened: its path is longer than %1 bytes.")
+            .arg(kMaxPathLength - 1);
+    return Text::tr("The file dialog failed (%1).").arg(QString::fromUtf8(GetRunTimeErrorString(status)));
 }
 
 }  // namespace
@@ -88,11 +90,13 @@ int cmdOpen(int /*panel*/, int /*control*/, int event, void* /*callbackData*/, i
 
     CanvasClear(panelHandle, PANEL_CANVAS, MakeRect(0, 0, -1, -1));
     GetProjectDir(projectDir);
-    const int chosen = FileSelectPopup(projectDir, kFileTypes, kFileTypes, kDialogTitle, kButtonLabel,
-                                       0, 0, 1, 0, imagePath);
+    //: The title of Open's file dialog, in Korean: "Please choose an image file."
+    const QByteArray dialogTitle = Text::tr("이미지 파일을 선택하세요.").toUtf8();
+    const int chosen = FileSelectPopup(projectDir, kFileTypes, kFileTypes, dialogTitle.constData(),
+                                       kButtonLabel, 0, 0, 1, 0, imagePath);
     if (chosen != kFileSelected) {
         if (chosen < 0)
-            MessagePopup("Error", dialogFailed(chosen).c_str());
+            showMessage(Text::tr("Error"), dialogFailed(chosen));
         drawPicture();
         return 0;
     }
@@ -116,7 +120,7 @@ int cmdOpen(int /*panel*/, int /*control*/, int event, void* /*callbackData*/, i
         refuse(cannotOpen(imagePath, GetLastBitmapError()));
         return 0;
     }
-    const std::string damage = loaded == kBitmapDamaged ? GetLastBitmapError() : "";
+    const QString damage = loaded == kBitmapDamaged ? QString::fromUtf8(GetLastBitmapError()) : QString();
 
     // The loaded size is what gets copied; hold it against the buffer again, in case the file
     // changed since its header was read.
@@ -142,7 +146,7 @@ int cmdOpen(int /*panel*/, int /*control*/, int event, void* /*callbackData*/, i
     drawPicture();
 
     if (loaded == kBitmapDamaged)
-        MessagePopup("Warning", damaged(imagePath, damage).c_str());
+        showMessage(Text::tr("Warning"), damaged(imagePath, damage));
     return 0;
 }
 

@@ -2,15 +2,20 @@
 // The shell: start-up, the pixel buffer, and the two ways to quit (the close box and Exit).
 #include "cindral.h"
 
+#include <QCoreApplication>
+
 #include <cstdlib>
 #include <iterator>
-#include <string>
 
 unsigned char* bit_data = nullptr;
 int panelHandle = 0;
 void* (*bit_data_alloc)(size_t size) = std::malloc;
 
 namespace {
+
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(cindral)
+};
 
 // The names cindral.uir may give as callbacks. The probe exists in cindral_dbg only, so the
 // release build refuses a panel file whose canvas names it.
@@ -48,9 +53,9 @@ int cindralStart(InstanceHandle instance)
         return -1;
     bit_data = static_cast<unsigned char*>(bit_data_alloc(BIT_DATA_SIZE));
     if (bit_data == nullptr) {
-        const std::string message = "cindral cannot start: there is not enough memory for its "
-                                    "picture buffer of " + std::to_string(BIT_DATA_SIZE) + " bytes.";
-        MessagePopup("Error", message.c_str());
+        showMessage(Text::tr("Error"), Text::tr("cindral cannot start: there is not enough memory for "
+                                                "its picture buffer of %1 bytes.")
+                                           .arg(BIT_DATA_SIZE));
         DiscardPanel(panelHandle);
         return -1;
     }
@@ -75,6 +80,11 @@ int WinMain(InstanceHandle instance, InstanceHandle /*previousInstance*/, char* 
     RunUserInterface();
     cindralFinish();
     return 0;
+}
+
+void showMessage(const QString& title, const QString& message)
+{
+    MessagePopup(title.toUtf8().constData(), message.toUtf8().constData());
 }
 
 int pnlc(int /*panel*/, int event, void* /*callbackData*/, int /*eventData1*/, int /*eventData2*/)

@@ -5,6 +5,8 @@
 #include "QtReading.h"
 #include "RegularFile.h"
 
+#include <QCoreApplication>
+
 #include <cerrno>
 #include <cstring>
 
@@ -12,6 +14,16 @@
 
 namespace picturefile {
 namespace {
+
+/*
+    TRANSLATOR PictureFile
+
+    What a file is, when it is a picture in a format that cannot be opened: each text follows "is"
+    in the messages of both programs ("The file is %1; ...", "it is %1, and ...").
+*/
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(PictureFile)
+};
 
 // Enough for every header that is looked at before a decoder runs.
 constexpr std::size_t kHeadBytes = 128;
@@ -36,14 +48,14 @@ QString otherFormatName(const uchar* head, qint64 size)
         return size >= at + length && std::memcmp(head + at, magic, std::size_t(length)) == 0;
     };
     if (starts("GIF87a") || starts("GIF89a"))
-        return QStringLiteral("a GIF picture");
+        return Text::tr("a GIF picture");
     if (starts("II*") || starts("MM"))
         return size >= 4 && (head[2] == 0x2A || head[3] == 0x2A)
-            ? QStringLiteral("a TIFF picture or a camera raw file") : QString();
+            ? Text::tr("a TIFF picture or a camera raw file") : QString();
     if (starts("RIFF") && starts("WEBP", 8))
-        return QStringLiteral("a WebP picture");
+        return Text::tr("a WebP picture");
     if (starts("ftyp", 4))
-        return QStringLiteral("a HEIF or AVIF picture");
+        return Text::tr("a HEIF or AVIF picture");
     return QString();
 }
 

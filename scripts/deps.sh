@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
   # build
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-tools-dev libqt6opengl6-dev qt6-svg-dev libgl-dev
+  qt6-base-dev qt6-tools-dev qt6-l10n-tools libqt6opengl6-dev qt6-svg-dev libgl-dev
   libjpeg62-turbo-dev
   libxcb1-dev
   # tests: a real X server, desktop-file and metainfo validators, the Debian package's tools

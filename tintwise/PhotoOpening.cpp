@@ -6,18 +6,32 @@
 #include "QtThreadChecking.h"
 #include "cCd.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QWidget>
 #include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>
 
+namespace {
+
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(PhotoOpening)
+};
+
+// A message of several paragraphs, as message boxes break them.
+QString paragraphs(const QStringList& texts) { return texts.join(QStringLiteral("\r\n\r\n")); }
+
+} // namespace
+
 bool askForPhoto(QString& path, QWidget* owner)
 {
     // One dialog component per Open, released when it returns.
     cCd dialog;
     QString Filename;
-    if (!dialog.VBGetOpenMultFile(Filename, {.Filter = QStringLiteral("Jpg File (*.jpg)|*.jpg"),
+    //: The Open dialog's file type; it must hold neither "|" nor ":".
+    const QString filter = Text::tr("Jpg File (*.jpg)") + QStringLiteral("|*.jpg");
+    if (!dialog.VBGetOpenMultFile(Filename, {.Filter = filter,
                                              .FilterIndex = 1,
                                              .Owner = owner ? qintptr(owner->winId()) : -1,
                                              .flags = 0})) {
@@ -48,19 +62,20 @@ LoadedPicture loadPhotoWhileResponsive(const QString& path)
 
 QString describeOpenFailure(const QString& path, const LoadedPicture& loaded)
 {
-    return QStringLiteral("Cannot open \"%1\".\r\n\r\n%2")
-        .arg(QDir::toNativeSeparators(path), loaded.error);
+    return paragraphs({Text::tr("Cannot open \"%1\".").arg(QDir::toNativeSeparators(path)),
+                       loaded.error});
 }
 
 QString describeOpenWarning(const QString& path, const LoadedPicture& loaded)
 {
-    return QStringLiteral("\"%1\" was opened, but it is damaged.\r\n\r\n%2")
-        .arg(QDir::toNativeSeparators(path), loaded.warning);
+    return paragraphs({Text::tr("\"%1\" was opened, but it is damaged.")
+                           .arg(QDir::toNativeSeparators(path)),
+                       loaded.warning});
 }
 
 QString describePathTooLong()
 {
-    return QStringLiteral("The path of the chosen file is too long to open: Tintwise takes paths of "
-                          "up to %1 bytes.\r\n\r\nMove the picture to a shorter path and open it again.")
-        .arg(cCd::kMaxFile - 1);
+    return paragraphs({Text::tr("The path of the chosen file is too long to open: Tintwise takes "
+                                "paths of up to %1 bytes.").arg(cCd::kMaxFile - 1),
+                       Text::tr("Move the picture to a shorter path and open it again.")});
 }

@@ -49,7 +49,7 @@ frmMain::frmMain(QWidget* parent) : Form(parent)
 
 void frmMain::buildControls()
 {
-    setWindowTitle(kAppTitle);
+    setWindowTitle(AppTitle());
     setWindowIcon(programIcon());
     resize(kClientSize);
 
@@ -82,27 +82,28 @@ void frmMain::buildControls()
         return bar;
     };
 
-    makeButton(0, PicMenu, QStringLiteral("Open"), twips(45, 135, 825, 375));
-    makeButton(2, PicMenu, QStringLiteral("Reset"), twips(45, 495, 825, 330));
+    makeButton(0, PicMenu, tr("Open"), twips(45, 135, 825, 375));
+    makeButton(2, PicMenu, tr("Reset"), twips(45, 495, 825, 330));
 
-    Frame1 = new QGroupBox(QStringLiteral("mono/Gray Color Pixel"), PicMenu);
+    Frame1 = new QGroupBox(tr("mono/Gray Color Pixel"), PicMenu);
     Frame1->setGeometry(twips(900, 45, 4515, 825));
-    Label1 = makeLabel(Frame1, QStringLiteral("Color Range"), twips(90, 360, 1185, 240));
+    Label1 = makeLabel(Frame1, tr("Color Range"), twips(90, 360, 1185, 240));
     HScroll1 = makeScrollBar(Frame1, 0, 5, twips(1215, 270, 1410, 330));
     LabRange = makeLabel(Frame1, QStringLiteral("0"), twips(2745, 360, 90, 180));
     LabRange->adjustSize();
-    makeButton(1, Frame1, QStringLiteral("Find Pixel"), twips(3015, 225, 1320, 420));
+    makeButton(1, Frame1, tr("Find Pixel"), twips(3015, 225, 1320, 420));
 
-    Frame2 = new QGroupBox(QStringLiteral("Low Saturation Pixel"), PicMenu);
+    Frame2 = new QGroupBox(tr("Low Saturation Pixel"), PicMenu);
     Frame2->setGeometry(twips(5445, 45, 4920, 825));
-    Check1 = new QCheckBox(QStringLiteral("check 0%"), Frame2);
+    Check1 = new QCheckBox(tr("check 0%"), Frame2);
     Check1->setGeometry(twips(135, 345, 1230, 240));
     HSSatu = makeScrollBar(Frame2, 1, 20, twips(1395, 270, 1410, 330));
-    Label3 = makeLabel(Frame2, QStringLiteral("1%"), twips(2925, 360, 240, 180));
+    //: The saturation threshold, a whole percent.
+    Label3 = makeLabel(Frame2, tr("%1%").arg(HSSatu->value()), twips(2925, 360, 240, 180));
     Label3->adjustSize();
-    makeButton(5, Frame2, QStringLiteral("Find Pixel"), twips(3420, 225, 1320, 420));
+    makeButton(5, Frame2, tr("Find Pixel"), twips(3420, 225, 1320, 420));
 
-    makeButton(3, PicMenu, QStringLiteral("about"), twips(10395, 360, 645, 285));
+    makeButton(3, PicMenu, tr("about"), twips(10395, 360, 645, 285));
 
     PicOrg = new PictureBox(PicMenu);
     PicOrg->setGeometry(twips(11295, 90, 1410, 465));
@@ -167,7 +168,7 @@ void frmMain::closeEvent(QCloseEvent* event)
 {
     if (Busy) {
         event->ignore();
-        MsgBox(QStringLiteral("in process..."), this);
+        MsgBox(tr("in process..."), this);
         return;
     }
     event->accept();
@@ -193,7 +194,8 @@ void frmMain::HScroll1_Change()
 
 void frmMain::HSSatu_Change()
 {
-    Label3->setText(QString::number(HSSatu->value()) + QStringLiteral("%"));
+    //: The saturation threshold, a whole percent.
+    Label3->setText(tr("%1%").arg(HSSatu->value()));
     Label3->adjustSize();
 }
 
@@ -201,13 +203,14 @@ void frmMain::ResetPhoto() { PicPhoto->setPicture(PicOrg->picture()); }
 
 void frmMain::ShowAbout()
 {
-    const QString twoBreaks = QStringLiteral("\r\n\r\n");
-    MsgBox(QStringLiteral("Tintwise Ver.") + QString::number(App::Major) + QStringLiteral(".") +
-               QString::number(App::Minor) + QStringLiteral(".") + QString::number(App::Revision) +
-               twoBreaks + QStringLiteral("Quillfern") + twoBreaks +
-               QStringLiteral("https://tintwise.example.org") + twoBreaks +
-               QStringLiteral("tintwise@example.org"),
-           this);
+    // The maker's name and addresses are names, the same in every language.
+    const QString version = tr("Tintwise Ver.%1.%2.%3")
+                                .arg(QString::number(App::Major), QString::number(App::Minor),
+                                     QString::number(App::Revision));
+    const QStringList lines{version, QStringLiteral("Quillfern"),
+                            QStringLiteral("https://tintwise.example.org"),
+                            QStringLiteral("tintwise@example.org")};
+    MsgBox(lines.join(QStringLiteral("\r\n\r\n")), this);
 }
 
 void frmMain::OpenPhoto()
@@ -311,12 +314,12 @@ void frmMain::PicPhoto_MouseMove(int16_t button, int16_t /*shift*/, float x, flo
     const modColorConvert2::HSBColor hsb =
         modColorConvert2::RGBToHSB(int16_t(red), int16_t(green), int16_t(blue));
 
-    setWindowTitle(QStringLiteral("Tintwise - X:") + singleText(x) + QStringLiteral(" Y:") +
-                   singleText(y) + QStringLiteral(" R:") + QString::number(red) +
-                   QStringLiteral(" G:") + QString::number(green) + QStringLiteral(" B:") +
-                   QString::number(blue) + QStringLiteral(" H:") + QString::number(hsb.H) +
-                   QStringLiteral(" S:") + QString::number(hsb.S) + QStringLiteral(" B:") +
-                   QString::number(hsb.B));
+    //: The caption while the pointer is over the picture: its position, then the red, green and
+    //: blue values under it, then their hue, saturation and brightness (the second "B").
+    setWindowTitle(tr("Tintwise - X:%1 Y:%2 R:%3 G:%4 B:%5 H:%6 S:%7 B:%8")
+                       .arg(singleText(x), singleText(y), QString::number(red),
+                            QString::number(green), QString::number(blue), QString::number(hsb.H),
+                            QString::number(hsb.S), QString::number(hsb.B)));
 
     if (button != 1)
         return;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "Application.h"
 #include "NoDisplayGuard.h"
+#include "ProgramTranslation.h"
 #include "frmMain.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@ int main(int argc, char* argv[])
     noDisplay.reset();
     QApplication::setApplicationName(QString::fromLatin1(App::ProductName));
     QApplication::setApplicationVersion(QString::fromLatin1(App::VersionText));
+    InstallProgramTranslation(QStringLiteral(":/i18n"), QStringLiteral("tintwise"));
     frmMain window;
     window.show();
     return QApplication::exec();

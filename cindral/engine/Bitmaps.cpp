@@ -6,6 +6,7 @@
 #include "RunTime.h"
 #include "SizeText.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <climits>
@@ -27,7 +28,20 @@ BitmapTable& Table()
     return *table;
 }
 
-thread_local std::string tLastError;
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(EngineFiles)
+};
+
+// Why the last load or query on this thread failed or found damage, as GetLastBitmapError hands
+// it out.
+thread_local QByteArray tLastError;
+
+// Keeps the reason of the call that is ending; returns its status.
+int32_t Finish(int32_t status, const QString& reason)
+{
+    tLastError = reason.toUtf8();
+    return status;
+}
 
 }  // namespace
 
@@ -45,52 +59,46 @@ using namespace rt;
 
 int32_t GetBitmapFromFile(const char* fileName, int32_t* bitmapId)
 {
-    tLastError.clear();
-    if (!fileName || !bitmapId) {
-        tLastError = "no file name was given";
-        return kRtErrBadArgument;
-    }
+    if (!fileName || !bitmapId)
+        return Finish(kRtErrBadArgument, Text::tr("no file name was given"));
     picturefile::PictureFile picture
         = picturefile::ReadPictureFile(QFile::decodeName(fileName), EnginePictureLimits());
-    const int32_t loaded = PictureFileStatus(picture, tLastError);
+    QString reason;
+    const int32_t loaded = PictureFileStatus(picture, reason);
     if (loaded < 0)
-        return loaded;
+        return Finish(loaded, reason);
     auto bitmap = std::make_shared<Bitmap>();
     bitmap->image = std::move(picture.image);
     bitmap->damaged = loaded == kBitmapDamaged;
 
     BitmapTable& t = Table();
     std::lock_guard lock(t.mutex);
-    if (t.nextId == INT32_MAX) {
-        tLastError = "too many bitmaps were loaded";
-        return kRtErrOutOfMemory;
-    }
+    if (t.nextId == INT32_MAX)
+        return Finish(kRtErrOutOfMemory, Text::tr("too many bitmaps were loaded"));
     const int32_t id = t.nextId++;
     t.bitmaps.emplace(id, std::move(bitmap));
     *bitmapId = id;
-    return loaded;
+    return Finish(loaded, reason);
 }
 
 int32_t QueryBitmapFile(const char* fileName, int32_t* width, int32_t* height, int64_t* dataBytes)
 {
-    tLastError.clear();
-    if (!fileName) {
-        tLastError = "no file name was given";
-        return kRtErrBadArgument;
-    }
+    if (!fileName)
+        return Finish(kRtErrBadArgument, Text::tr("no file name was given"));
     const picturefile::PictureFile header = picturefile::ReadPictureFileSize(QFile::decodeName(fileName));
-    if (const int32_t status = PictureFileStatus(header, tLastError); status < 0)
-        return status;
+    QString reason;
+    if (const int32_t status = PictureFileStatus(header, reason); status < 0)
+        return Finish(status, reason);
     if (width)
         *width = static_cast<int32_t>(header.width);
     if (height)
         *height = static_cast<int32_t>(header.height);
     if (dataBytes)
         *dataBytes = picturefile::PixelBytes(header.width, header.height);
-    return 0;
+    return Finish(0, reason);
 }
 
-const char* GetLastBitmapError() { return tLastError.c_str(); }
+const char* GetLastBitmapError() { return tLastError.constData(); }
 
 int32_t GetBitmapInfo(int32_t bitmapId, int32_t* colorTableSize, int32_t* bitmapDataSize, int32_t* maskSize)
 {

@@ -7,102 +7,111 @@
 #include "RunTime.h"
 #include "SizeText.h"
 
+#include <QCoreApplication>
+
 #include <climits>
 
 namespace rt {
 namespace {
+
+/*
+    TRANSLATOR EngineFiles
+
+    Why a file or picture cannot be read, or what is wrong with a damaged one. Each text is a clause
+    that the program puts after a colon ("“photo.jpg” cannot be opened: %1."): no capital letter,
+    no full stop.
+*/
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(EngineFiles)
+};
 
 using picturefile::Damage;
 using picturefile::Failure;
 using picturefile::PictureFile;
 using picturefile::PictureFormat;
 
-std::string sizeText(const PictureFile& file)
-{
-    return std::to_string(file.width) + " x " + std::to_string(file.height) + " pixels";
-}
-
 // The system's words for an errno value, or the decoder's own when it gave some.
-std::string systemText(const PictureFile& file)
+QString systemText(const PictureFile& file)
 {
-    return (file.detail.isEmpty() ? picturefile::SystemErrorText(file.systemError) : file.detail)
-        .toStdString();
+    return file.detail.isEmpty() ? picturefile::SystemErrorText(file.systemError) : file.detail;
 }
 
-// " (the decoder's words)", or nothing when it said nothing.
-std::string inParentheses(const QString& words)
-{
-    return words.isEmpty() ? std::string() : " (" + words.toStdString() + ")";
-}
-
-int32_t failureStatus(const PictureFile& file, std::string& error)
+int32_t failureStatus(const PictureFile& file, QString& error)
 {
     switch (file.failure) {
     case Failure::None:
         return 0;
     case Failure::NoPath:
-        error = "no file name was given";
+        error = Text::tr("no file name was given");
         return kRtErrBadArgument;
     case Failure::Missing:
-        error = "the file does not exist";
+        error = Text::tr("the file does not exist");
         return kRtErrFileNotFound;
     case Failure::CannotExamine:
     case Failure::CannotOpen:
     case Failure::CannotRead:
-        error = "the file cannot be read (" + systemText(file) + ")";
+        //: %1 is the system's or the decoder's own words.
+        error = Text::tr("the file cannot be read (%1)").arg(systemText(file));
         return kRtErrFileRead;
     case Failure::NotRegularFile:
-        error = "it is not a regular file, so it was not read";
+        error = Text::tr("it is not a regular file, so it was not read");
         return kRtErrNotRegularFile;
     case Failure::Empty:
-        error = "the file is empty";
+        error = Text::tr("the file is empty");
         return kRtErrUnsupportedFormat;
     case Failure::UnknownFormat:
         error = file.detail.isEmpty()
-            ? "it is not a BMP, JPG or PNG picture"
-            : "it is " + file.detail.toStdString() + ", and only BMP, JPG and PNG pictures are read";
+            ? Text::tr("it is not a BMP, JPG or PNG picture")
+            : Text::tr("it is %1, and only BMP, JPG and PNG pictures are read").arg(file.detail);
         return kRtErrUnsupportedFormat;
     case Failure::DamagedHeader:
-        error = file.format == PictureFormat::Png ? "its PNG header is damaged"
-                                                  : "its BMP header is damaged";
+        error = file.format == PictureFormat::Png ? Text::tr("its PNG header is damaged")
+                                                  : Text::tr("its BMP header is damaged");
         return kRtErrDecode;
     case Failure::InvalidSize:
-        error = "its header declares an invalid size, " + sizeText(file);
+        error = Text::tr("its header declares an invalid size, %1 x %2 pixels")
+                    .arg(file.width).arg(file.height);
         return kRtErrDecode;
     case Failure::UnsupportedBmpKind:
-        error = "it is a kind of BMP that is not read (JPEG or PNG inside, or an unusual bit depth)";
+        error = Text::tr("it is a kind of BMP that is not read (JPEG or PNG inside, or an unusual bit "
+                         "depth)");
         return kRtErrUnsupportedFormat;
     case Failure::TooLarge:
-        error = "its " + sizeText(file) + " would take "
-            + picturefile::DataSizeText(picturefile::PixelBytes(file.width, file.height)).toStdString()
-            + ", and at most " + picturefile::DataSizeText(kMaxPixelBytes).toStdString()
-            + " of pixels are read";
+        error = Text::tr("its %1 x %2 pixels would take %3, and at most %4 of pixels are read")
+                    .arg(QString::number(file.width), QString::number(file.height),
+                         picturefile::DataSizeText(picturefile::PixelBytes(file.width, file.height)),
+                         picturefile::DataSizeText(kMaxPixelBytes));
         return kRtErrTooLarge;
     case Failure::NoPixelData:
-        error = "the file holds none of the pixels its header promises";
+        error = Text::tr("the file holds none of the pixels its header promises");
         return kRtErrDecode;
     case Failure::TooManyScans:
-        error = "it has more than " + std::to_string(picturefile::kMaxJpegScans)
-            + " progressive scans, and decoding it could take very long";
+        error = Text::tr("it has more than %1 progressive scans, and decoding it could take very long")
+                    .arg(picturefile::kMaxJpegScans);
         return kRtErrDecode;
     case Failure::NotEnoughMemory:
     case Failure::DecoderOutOfMemory:
-        error = file.width > 0 ? "there is not enough memory for its " + sizeText(file)
-                               : "there is not enough memory for the picture";
+        error = file.width > 0
+            ? Text::tr("there is not enough memory for its %1 x %2 pixels").arg(file.width).arg(file.height)
+            : Text::tr("there is not enough memory for the picture");
         return kRtErrOutOfMemory;
     case Failure::UnsupportedLayout:
     case Failure::DecoderStopped:
-        error = "its picture data cannot be decoded";
+        error = Text::tr("its picture data cannot be decoded");
         return kRtErrDecode;
     case Failure::CutShort:
-        error = "the BMP file is cut short";
+        error = Text::tr("the BMP file is cut short");
         return kRtErrDecode;
     case Failure::Undecodable:
-        error = std::string(file.format == PictureFormat::Jpeg ? "its JPG data" : "its picture data")
-            + " cannot be decoded" + inParentheses(file.detail);
+        //: %1 is the decoder's own words.
+        error = file.format == PictureFormat::Jpeg
+            ? (file.detail.isEmpty() ? Text::tr("its JPG data cannot be decoded")
+                                     : Text::tr("its JPG data cannot be decoded (%1)").arg(file.detail))
+            : (file.detail.isEmpty() ? Text::tr("its picture data cannot be decoded")
+                                     : Text::tr("its picture data cannot be decoded (%1)").arg(file.detail));
         return kRtErrDecode;
     }
-    error = "the picture cannot be read";
+    error = Text::tr("the picture cannot be read");
     return kRtErrDecode;
 }
 
@@ -113,13 +122,13 @@ picturefile::PictureLimits EnginePictureLimits()
     return {INT_MAX, kMaxPixelBytes / 4};
 }
 
-int32_t ReadEngineFile(const QString& path, qint64 maxBytes, QByteArray& out, std::string& error)
+int32_t ReadEngineFile(const QString& path, qint64 maxBytes, QByteArray& out, QString& error)
 {
     picturefile::FileBytes file = picturefile::ReadRegularFile(path, maxBytes);
     out = std::move(file.bytes);
     if (file.failure == Failure::TooLarge) {
-        error = "the file is larger than the " + picturefile::DataSizeText(maxBytes).toStdString()
-            + " that are read";
+        error = Text::tr("the file is larger than the %1 that are read")
+                    .arg(picturefile::DataSizeText(maxBytes));
         return kRtErrTooLarge;
     }
     PictureFile asPicture;
@@ -129,7 +138,7 @@ int32_t ReadEngineFile(const QString& path, qint64 maxBytes, QByteArray& out, st
     return failureStatus(asPicture, error);
 }
 
-int32_t PictureFileStatus(const PictureFile& file, std::string& error)
+int32_t PictureFileStatus(const PictureFile& file, QString& error)
 {
     if (!file.ok())
         return failureStatus(file, error);
@@ -137,17 +146,21 @@ int32_t PictureFileStatus(const PictureFile& file, std::string& error)
     case Damage::None:
         return 0;
     case Damage::JpegData:
-        error = "its JPG data are damaged, and what could not be decoded is shown gray"
-            + inParentheses(file.detail);
+        //: %1 is the decoder's own words.
+        error = file.detail.isEmpty()
+            ? Text::tr("its JPG data are damaged, and what could not be decoded is shown gray")
+            : Text::tr("its JPG data are damaged, and what could not be decoded is shown gray (%1)")
+                  .arg(file.detail);
         break;
     case Damage::MissingRows:
-        error = "the file is damaged and holds only " + std::to_string(file.suppliedRows) + " of its "
-            + std::to_string(file.image.height()) + " rows, so the missing rows are shown gray";
+        error = Text::tr("the file is damaged and holds only %1 of its %2 rows, so the missing rows "
+                         "are shown gray")
+                    .arg(file.suppliedRows).arg(file.image.height());
         break;
     case Damage::MissingPixels:
-        error = "its run-length data are damaged and leave out " + std::to_string(file.missingPixels)
-            + " of its " + std::to_string(qint64(file.image.width()) * file.image.height())
-            + " pixels, which are shown gray";
+        error = Text::tr("its run-length data are damaged and leave out %1 of its %2 pixels, which "
+                         "are shown gray")
+                    .arg(file.missingPixels).arg(qint64(file.image.width()) * file.image.height());
         break;
     }
     return kBitmapDamaged;

@@ -8,7 +8,6 @@
 #include <QString>
 
 #include <cstdint>
-#include <string>
 
 namespace rt {
 
@@ -20,10 +19,11 @@ picturefile::PictureLimits EnginePictureLimits();
 
 // Reads a whole regular file of at most maxBytes bytes (a FIFO, device or directory is refused
 // without blocking). Returns 0 or a RunTime.h status code, with the reason in `error`.
-int32_t ReadEngineFile(const QString& path, qint64 maxBytes, QByteArray& out, std::string& error);
+int32_t ReadEngineFile(const QString& path, qint64 maxBytes, QByteArray& out, QString& error);
 
 // The RunTime.h status for what the picture reader found: 0, kBitmapDamaged or a negative code.
-// `error` receives the reason of a failure, or of the damage, worded as GetLastBitmapError says.
-int32_t PictureFileStatus(const picturefile::PictureFile& file, std::string& error);
+// `error` receives the reason of a failure, or of the damage, worded as GetLastBitmapError says, in
+// the user's language.
+int32_t PictureFileStatus(const picturefile::PictureFile& file, QString& error);
 
 }  // namespace rt

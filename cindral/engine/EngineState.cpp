@@ -450,35 +450,6 @@ void ShutdownRunTime()
 Rect MakeRect(int32_t top, int32_t left, int32_t height, int32_t width) { return {top, left, height, width}; }
 Point MakePoint(int32_t x, int32_t y) { return {x, y}; }
 
-const char* GetRunTimeErrorString(int32_t status)
-{
-    switch (status) {
-    case kRtErrNotInitialised: return "The run-time engine is not initialised";
-    case kRtErrWrongThread: return "Must be called on the user-interface thread";
-    case kRtErrBadPanel: return "Invalid panel handle";
-    case kRtErrBadControl: return "Invalid control ID";
-    case kRtErrBadAttribute: return "Attribute not supported by this control";
-    case kRtErrBadArgument: return "Invalid argument";
-    case kRtErrFileNotFound: return "File not found";
-    case kRtErrNotRegularFile: return "Not a regular file";
-    case kRtErrFileRead: return "The file could not be read";
-    case kRtErrBadPanelFile: return "Invalid panel file";
-    case kRtErrResourceNotFound: return "No panel with that resource ID in the file";
-    case kRtErrUnknownCallback: return "Unknown callback name in the panel file";
-    case kRtErrTooManyPanels: return "Too many panels";
-    case kRtErrBadBitmap: return "Invalid bitmap ID";
-    case kRtErrUnsupportedFormat: return "Unsupported picture format";
-    case kRtErrDecode: return "The picture data cannot be decoded";
-    case kRtErrTooLarge: return "Too large";
-    case kRtErrPathTooLong: return "Path too long";
-    case kRtErrBadPool: return "Invalid thread pool";
-    case kRtErrBadFunctionId: return "Invalid thread function ID";
-    case kRtErrWouldDeadlock: return "A thread function cannot wait for itself";
-    case kRtErrOutOfMemory: return "Out of memory";
-    default: return status < 0 ? "Unknown error" : "";
-    }
-}
-
 // ---- test support that needs the engine's insides ----------------------------------------------
 
 bool TakeQuitRequest() { return E().quitRequested.exchange(false); }

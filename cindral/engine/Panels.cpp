@@ -110,7 +110,7 @@ int32_t Load(int32_t parentPanel, const char* fileName, int32_t resourceId)
         return kRtErrBadArgument;
     const QString path = PanelFilePath(QString::fromUtf8(fileName));
     QByteArray bytes;
-    std::string error;
+    QString error;  // not shown: the program learns only the status
     if (const int32_t status = ReadEngineFile(path, kMaxPanelFileBytes, bytes, error); status != 0)
         return status == kRtErrTooLarge ? kRtErrBadPanelFile : status;
 

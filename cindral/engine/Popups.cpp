@@ -6,6 +6,7 @@
 #include "RunTimeTest.h"
 #include "SessionFileDialog.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -124,7 +125,12 @@ std::optional<QString> ChooseInQtFileDialog(const QString& title, const QString&
 }
 
 // The accept button's text for each button-label code of FileSelectPopup.
-const char* const kAcceptLabels[] = {"OK", "Save", "Select", "Load"};
+const char* const kAcceptLabels[] = {
+    QT_TRANSLATE_NOOP("Popups", "OK"),
+    QT_TRANSLATE_NOOP("Popups", "Save"),
+    QT_TRANSLATE_NOOP("Popups", "Select"),
+    QT_TRANSLATE_NOOP("Popups", "Load"),
+};
 
 int32_t RunFileDialog(const char* defaultDirectory, const char* defaultFileSpec, const char* fileTypeList,
                       const char* title, int32_t buttonLabel, bool makeDirectory, char* pathName)
@@ -135,10 +141,10 @@ int32_t RunFileDialog(const char* defaultDirectory, const char* defaultFileSpec,
         filters << defaults;
     if (!types.isEmpty())
         filters << types;
+    const QString acceptLabel = QCoreApplication::translate("Popups", kAcceptLabels[buttonLabel]);
     const std::optional<QString> chosen = ChooseInQtFileDialog(QString::fromUtf8(title ? title : ""),
                                                                QString::fromUtf8(defaultDirectory ? defaultDirectory : ""),
-                                                               filters, QString::fromLatin1(kAcceptLabels[buttonLabel]),
-                                                               makeDirectory);
+                                                               filters, acceptLabel, makeDirectory);
     if (!chosen || chosen->isEmpty())
         return kFileSelectCancelled;
     const QByteArray path = QFileInfo(*chosen).absoluteFilePath().toUtf8();

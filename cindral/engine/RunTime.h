@@ -71,7 +71,8 @@ constexpr int32_t kRtErrBadFunctionId = -20;     // unknown or already released 
 constexpr int32_t kRtErrWouldDeadlock = -21;     // a pool function waiting for itself
 constexpr int32_t kRtErrOutOfMemory = -22;
 
-// A short English description of a status code ("" for 0 and positive values). Never null.
+// A short description of a status code in the user's language ("" for 0 and positive values),
+// UTF-8. Never null; valid until the process ends.
 const char* GetRunTimeErrorString(int32_t status);
 
 // ---- Records ---------------------------------------------------------------------------------------

@@ -2,8 +2,10 @@
 // The process entry of programs built on the engine: makes the Qt application, hands over to the
 // program's WinMain, and ends the engine before the application goes. The exit status is WinMain's
 // result (so -1 becomes 255). A program that carries an icon in its resources as
-// ":/program/icon.svg" gets it as the icon of its windows.
+// ":/program/icon.svg" gets it as the icon of its windows, and one that carries translations of its
+// texts as ":/program/translation_<language>.qm" is shown in the user's language when it has one.
 #include "NoDisplayGuard.h"
+#include "ProgramTranslation.h"
 #include "RunTime.h"
 
 #include <QApplication>
@@ -20,6 +22,7 @@ int main(int argc, char** argv)
     noDisplay.reset();
     if (const QString icon = QStringLiteral(":/program/icon.svg"); QFile::exists(icon))
         QApplication::setWindowIcon(QIcon(icon));
+    InstallProgramTranslation(QStringLiteral(":/program"), QStringLiteral("translation"));
     char commandLine[] = "";
     const int result = WinMain(&app, nullptr, commandLine, 1);
     ShutdownRunTime();

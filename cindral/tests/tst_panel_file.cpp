@@ -133,6 +133,8 @@ private slots:
     void controlMap();
     void debugPanelOnlyBindsTheProbe();
     void benchmarkPanelOnlyWidensTheCanvas();
+    void callbackNamesAreNotTranslated_data();
+    void callbackNamesAreNotTranslated();
 };
 
 void TestPanelFile::controlMap_data()
@@ -216,6 +218,35 @@ void TestPanelFile::benchmarkPanelOnlyWidensTheCanvas()
     setCanvasGeometry(bench, QStringLiteral("width"), canvasGeometry(release, QStringLiteral("width")));
     setCanvasGeometry(bench, QStringLiteral("height"), canvasGeometry(release, QStringLiteral("height")));
     QCOMPARE(bench.toString(), release.toString());
+}
+
+// The panel's texts are offered for translation, its callback names never: a translated name would
+// bind to no function. Designer writes a string it is told not to translate with notr="true".
+void TestPanelFile::callbackNamesAreNotTranslated_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("release") << QString(CINDRAL_PANEL_RELEASE);
+    QTest::newRow("debug") << QString(CINDRAL_PANEL_DEBUG);
+    QTest::newRow("benchmark") << QString(CINDRAL_PANEL_BENCH);
+}
+
+void TestPanelFile::callbackNamesAreNotTranslated()
+{
+    QFETCH(QString, path);
+    QString error;
+    const QDomDocument document = readDocument(path, error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    const QDomNodeList properties = document.elementsByTagName(QStringLiteral("property"));
+    int callbacks = 0;
+    for (int i = 0; i < properties.size(); ++i) {
+        const QDomElement property = properties.at(i).toElement();
+        if (property.attribute(QStringLiteral("name")) != QStringLiteral("callback"))
+            continue;
+        const QDomElement name = property.firstChildElement(QStringLiteral("string"));
+        QVERIFY2(name.attribute(QStringLiteral("notr")) == QStringLiteral("true"), qPrintable(name.text()));
+        ++callbacks;
+    }
+    QVERIFY(callbacks >= 4);
 }
 
 QTEST_APPLESS_MAIN(TestPanelFile)

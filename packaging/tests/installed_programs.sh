@@ -25,7 +25,7 @@ for f in bin/tintwise bin/cindral bin/cindral_dbg \
   [ -f "$prefix/$f" ] || fail "the install has no $f"
 done
 [ ! -e "$prefix/bin/cindral.uir" ] || fail "a panel file was installed beside the programs"
-grep -q '<string>cvsc</string>' "$prefix/share/cindral/cindral_dbg.uir" ||
+grep -q '>cvsc</string>' "$prefix/share/cindral/cindral_dbg.uir" ||
   fail "cindral_dbg.uir does not bind the canvas probe"
 ! grep -q 'cvsc' "$prefix/share/cindral/cindral.uir" || fail "cindral.uir binds the canvas probe"
 

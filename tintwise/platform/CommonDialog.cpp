@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -15,6 +16,10 @@
 #include <utility>
 
 namespace {
+
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(CommonDialog)
+};
 
 thread_local uint32_t lastError = 0;
 
@@ -183,7 +188,7 @@ int GetOpenFileNameA(OPENFILENAMEA* ofn)
 
     QCheckBox* readOnlyBox = nullptr;
     if (!(flags & OFN_HIDEREADONLY)) {
-        readOnlyBox = new QCheckBox(QStringLiteral("Open as read-only"), &dialog);
+        readOnlyBox = new QCheckBox(Text::tr("Open as read-only"), &dialog);
         readOnlyBox->setObjectName(QStringLiteral("readOnlyBox"));
         readOnlyBox->setChecked(flags & OFN_READONLY);
         if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))

@@ -1,15 +1,22 @@
 // SPDX-License-Identifier: MIT
 #include "MessageBox.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 
 namespace {
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(MessageBox)
+};
+
 MessageBoxHandler& installedHandler()
 {
     static MessageBoxHandler handler;
     return handler;
 }
 } // namespace
+
+QString AppTitle() { return Text::tr("Tintwise"); }
 
 MessageBoxHandler setMessageBoxHandler(MessageBoxHandler handler)
 {
@@ -25,6 +32,6 @@ void MsgBox(const QString& text, QWidget* owner)
     // Texts break their lines with CR LF; the dialog wants plain line feeds.
     QString shown = text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    QMessageBox box(QMessageBox::NoIcon, kAppTitle, shown, QMessageBox::Ok, owner);
+    QMessageBox box(QMessageBox::NoIcon, AppTitle(), shown, QMessageBox::Ok, owner);
     box.exec();
 }

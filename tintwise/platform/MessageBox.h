@@ -7,7 +7,8 @@
 
 class QWidget;
 
-inline const QString kAppTitle = QStringLiteral("Tintwise");
+// The application title, in the user's language: the title of every message box.
+QString AppTitle();
 
 void MsgBox(const QString& text, QWidget* owner = nullptr);
 

@@ -4,6 +4,14 @@
 #include "PictureLoading.h"
 #include "SizeText.h"
 
+#include <QCoreApplication>
+
+namespace {
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(PictureLoading)
+};
+} // namespace
+
 picturefile::PictureLimits TintwisePictureLimits()
 {
     return {kMaxPictureSide, kMaxPicturePixels};
@@ -15,13 +23,13 @@ QString PictureSizeProblem(qint64 width, qint64 height)
     case picturefile::Failure::None:
         return QString();
     case picturefile::Failure::InvalidSize:
-        return QStringLiteral("The picture cannot be opened: its header declares an invalid size, "
-                              "%1 x %2 pixels.").arg(width).arg(height);
+        return Text::tr("The picture cannot be opened: its header declares an invalid size, "
+                        "%1 x %2 pixels.").arg(width).arg(height);
     default:
         break;
     }
     const qint64 pixels = width * height;   // both are below 2^31, so this cannot overflow
-    return QStringLiteral(
+    return Text::tr(
         "The picture is too large to open: %1 x %2 pixels (%3 megapixels) would need %4 of memory. "
         "At most %5 megapixels (1 GiB) and %6 pixels a side can be opened.")
         .arg(width).arg(height).arg(pixels / 1000000)
@@ -31,7 +39,7 @@ QString PictureSizeProblem(qint64 width, qint64 height)
 
 QString NotEnoughMemoryMessage(qint64 width, qint64 height)
 {
-    return QStringLiteral("There is not enough memory to open the picture (%1 x %2 pixels, %3).")
+    return Text::tr("There is not enough memory to open the picture (%1 x %2 pixels, %3).")
         .arg(width).arg(height)
         .arg(picturefile::DataSizeText(picturefile::PixelBytes(width, height)));
 }

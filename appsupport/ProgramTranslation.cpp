@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: MIT
+#include "ProgramTranslation.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+#include <memory>
+
+bool InstallProgramTranslation(const QString& directory, const QString& name)
+{
+    auto program = std::make_unique<QTranslator>(QCoreApplication::instance());
+    if (!program->load(QLocale(), name, QStringLiteral("_"), directory))
+        return false;
+    const QLocale language(program->language());
+    QCoreApplication::installTranslator(program.release());
+
+    // Qt's own texts only next to a translation of ours, so that a window never mixes two
+    // languages other than English.
+    auto qt = std::make_unique<QTranslator>(QCoreApplication::instance());
+    if (qt->load(language, QStringLiteral("qtbase"), QStringLiteral("_"),
+                 QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(qt.release());
+    return true;
+}
