@@ -88,6 +88,7 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    photoFile(); // made before the first timing, not inside it
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
