@@ -9,7 +9,9 @@ set(CPACK_PACKAGE_DESCRIPTION
   "Tintwise marks the black, white, neutral gray and low-saturation pixels of a JPG photograph, so
 that one sees at a glance where such areas lie, and shows the colour of the pixel under the pointer.
 cindral (and its debug build cindral_dbg, which also probes the canvas pixel under the pointer)
-opens a BMP or JPG picture and marks its pixels of equal red, green and blue from a worker thread.")
+opens a BMP or JPG picture and marks its pixels of equal red, green and blue from a worker thread.
+tintwise-report applies Tintwise's searches to folders of JPG and BMP pictures without a window and
+prints a row per picture (CSV, JSON or a table), with marked pictures and masks as PNG on request.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_GENERATOR DEB)

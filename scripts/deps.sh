@@ -10,12 +10,13 @@ packages=(
   qt6-base-dev qt6-tools-dev qt6-l10n-tools libqt6opengl6-dev qt6-svg-dev libgl-dev
   libjpeg62-turbo-dev
   libxcb1-dev
+  help2man   # tintwise-report's manual page, made from its --help
   # tests: a real X server, desktop-file and metainfo validators, the Debian package's tools
   xvfb xauth xdotool
   desktop-file-utils appstream dpkg-dev file
 )
 if [ "${1:-}" = "--bench" ]; then
-  packages+=(libbenchmark-dev libopencv-dev)
+  packages+=(libbenchmark-dev libopencv-dev imagemagick bc)
 fi
 
 missing=()

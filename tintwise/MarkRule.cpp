@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "MarkRule.h"
 
-#include "frmMain.h"
+#include "ChannelRange.h"
 #include "modColorConvert2.h"
 
 COLORREF markFor(const SearchSettings& search, int red, int green, int blue)
@@ -9,7 +9,7 @@ COLORREF markFor(const SearchSettings& search, int red, int green, int blue)
     if (search.monoMode != 0) {
         if (search.colourRange == 0)
             return red == green && green == blue ? kMarkRed : CLR_INVALID;
-        const int16_t rng = frmMain::ChannelRange(red, green, blue);
+        const int16_t rng = ChannelRange(red, green, blue);
         if (rng == 0)
             return kMarkRed;
         return rng <= search.colourRange ? kMarkYellow : CLR_INVALID;

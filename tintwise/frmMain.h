@@ -2,6 +2,7 @@
 #pragma once
 // The main window: a tool strip with the commands and the settings of the two searches, and under
 // it a viewport that shows the working picture.
+#include "ChannelRange.h"
 #include "Form.h"
 #include "PictureBox.h"
 
@@ -22,19 +23,11 @@ class frmMain : public Form {
 public:
     explicit frmMain(QWidget* parent = nullptr);
 
-    // The largest minus the smallest of one or more values.
+    // The largest minus the smallest of one or more values (ChannelRange.h).
     template <typename... Values>
     static int16_t ChannelRange(int first, Values... rest)
     {
-        int low = first;
-        int high = first;
-        for (int value : {first, int(rest)...}) {
-            if (low > value)
-                low = value;
-            if (high < value)
-                high = value;
-        }
-        return static_cast<int16_t>(high - low);
+        return ::ChannelRange(first, rest...);
     }
 
     // Controls, as the window's code and its tests reach them. Command buttons form one array

@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: MIT
 # The installed product. Installs the build into a temporary prefix and moves that prefix (an
 # installation must not depend on where it was made), checks what it holds, validates the desktop
-# entries and the metainfo, then starts each installed program under Xvfb from an unrelated
-# current folder that holds a broken cindral.uir, and expects its window.
+# entries and the metainfo, runs the installed tintwise-report without a display, then starts each
+# window program under Xvfb from an unrelated current folder that holds a broken cindral.uir, and
+# expects its window.
 #   installed_programs.sh <build folder>
 set -eu
 [ "${INSTALL_CHECK_IN_XVFB:-}" = 1 ] ||
@@ -20,7 +21,7 @@ mv "$work/staged" "$work/prefix"
 prefix=$work/prefix
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 
-for f in bin/tintwise bin/cindral bin/cindral_dbg \
+for f in bin/tintwise bin/cindral bin/cindral_dbg bin/tintwise-report share/man/man1/tintwise-report.1.gz \
          share/cindral/cindral.uir share/cindral/cindral_dbg.uir share/doc/tintwise/copyright; do
   [ -f "$prefix/$f" ] || fail "the install has no $f"
 done
@@ -63,6 +64,17 @@ done
 mkdir "$work/elsewhere"
 echo "not a panel file" >"$work/elsewhere/cindral.uir"
 cd "$work/elsewhere"
+
+# tintwise-report: its manual page, and the installed program on a 1 x 1 gray BMP, with no display.
+gzip -t "$prefix/share/man/man1/tintwise-report.1.gz" || fail "the manual page is not gzip data"
+gzip -dc "$prefix/share/man/man1/tintwise-report.1.gz" | grep -q '^\.TH TINTWISE-REPORT "1"' ||
+  fail "the manual page of tintwise-report has no title line"
+printf 'BM\072\0\0\0\0\0\0\0\066\0\0\0\050\0\0\0\001\0\0\0\001\0\0\0\001\0\030\0\0\0\0\0\004\0\0\0\023\013\0\0\023\013\0\0\0\0\0\0\0\0\0\0\200\200\200\0' >gray.bmp
+"$prefix/bin/tintwise-report" --version | head -n 1 | grep -qx "tintwise-report (Tintwise) $version" ||
+  fail "tintwise-report --version does not name version $version"
+row=$(env -u DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/tintwise-report" --mono --format=csv gray.bmp | tail -n 1)
+[ "$row" = "gray.bmp,1,1,1,100.00,0,0.00,false" ] || fail "the installed tintwise-report printed: $row"
+echo "the installed tintwise-report reported a picture"
 export QT_QPA_PLATFORM=xcb
 for run in "tintwise ^Tintwise\$" "cindral ^cindral\$" "cindral_dbg ^cindral\$"; do
   program=${run%% *}

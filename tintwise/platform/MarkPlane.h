@@ -29,6 +29,8 @@ public:
     QRect shownArea() const { return QRect(0, 0, m_shownColumns, m_codes.height()); }
     // Where codes are written: row y starts at codes() + y * bytesPerLine().
     uint8_t* codes() { return m_codes.bits(); }
+    // Row y of the codes, shown or not, for a reader of the whole plane.
+    const uint8_t* codesOfRow(int y) const { return m_codes.constScanLine(y); }
     qsizetype bytesPerLine() const { return m_codes.bytesPerLine(); }
 
     // The colour of the mark shown at (x, y); false when none is shown there.

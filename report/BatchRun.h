@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// Runs the report over many pictures on worker threads, one picture per worker at a time, so no
+// more than `jobs` pictures are in memory at once; hands the reports back on the calling thread in
+// the order of the inputs.
+#include "InputFiles.h"
+#include "PictureReport.h"
+
+#include <chrono>
+#include <functional>
+#include <vector>
+
+struct BatchCalls {
+    // Makes the report of one picture; called on a worker thread, for each input exactly once.
+    std::function<PictureReport(const InputFile&)> report;
+    // Takes the next report in input order; called on the calling thread.
+    std::function<void(PictureReport&&)> deliver;
+    // Told how many pictures are finished, on the calling thread: after each one and at least
+    // every `tickInterval` while they take longer. May be empty.
+    std::function<void(size_t finished)> tick;
+};
+
+// Returns when every report has been delivered. `jobs` is at least 1.
+void runBatch(const std::vector<InputFile>& files, int jobs, const BatchCalls& calls,
+              std::chrono::milliseconds tickInterval = std::chrono::milliseconds(250));

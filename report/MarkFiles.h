@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// The files the report writes beside its rows: a picture with its marks drawn over it, and a mask.
+#include "MarkPlane.h"
+
+#include <QImage>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+
+// The mask of a plane: when the search marks in one colour, 1 bit a pixel, white where marked;
+// otherwise 8-bit gray, each code at its level (ReportSearch::maskLevels). Null when the memory
+// is not there.
+QImage maskOf(const MarkPlane& plane, int markColours, const std::array<uint8_t, 4>& levels);
+
+// Writes the image as a PNG to folder/name.png, making the folders on the way; the file appears
+// whole or not at all. Empty on success, otherwise why not, for the user.
+QString writePng(const QImage& image, const QString& folder, const QString& name);

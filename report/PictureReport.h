@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// One picture through the report: read as Tintwise's Open reads it, classified as its Find Pixel
+// classifies it, counted, and, when asked, written with its marks drawn over it and as a mask.
+#include "InputFiles.h"
+#include "ReportSearch.h"
+
+#include <QString>
+#include <QStringList>
+
+struct PictureReport {
+    QString path;
+    bool classified = false;
+    QString refusal;          // not classified: why, in Tintwise's words
+    QString damage;           // classified, but the picture is damaged: Tintwise's warning
+    QStringList writeProblems; // the marks or the mask could not be written
+    int width = 0;
+    int height = 0;
+    MarkCounts counts;
+
+    bool failed() const { return !classified || !writeProblems.isEmpty(); }
+};
+
+struct PictureOutputs {
+    QString marksFolder; // empty: no marked picture
+    QString maskFolder;  // empty: no mask
+};
+
+PictureReport reportPicture(const InputFile& input, const ReportSearch& search,
+                            const PictureOutputs& outputs);

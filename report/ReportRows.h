@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// The rows of the report in one of its formats. Every row stands alone once written, so rows go
+// out as pictures finish, in the order of the inputs.
+//   csv:   a header line, then path,width,height,red,red_percent,<other>,<other>_percent,damaged
+//   json:  an array of objects with the same names
+//   table: columns aligned for reading, the paths padded to the longest one
+// <other> is yellow for the mono search and cyan for the low-saturation search; percentages have
+// two decimals; damaged is true or false (a table shows "damaged" or nothing).
+#include "PictureReport.h"
+#include "ReportOptions.h"
+
+#include <QString>
+
+class ReportRows {
+public:
+    ReportRows(ReportFormat format, const SearchSettings& search, qsizetype longestPath);
+
+    QString header() const;
+    QString row(const PictureReport& report);
+    QString footer() const;
+
+private:
+    QString csvRow(const PictureReport& report, qint64 other) const;
+    QString jsonRow(const PictureReport& report, qint64 other) const;
+    QString tableRow(const PictureReport& report, qint64 other) const;
+
+    ReportFormat m_format;
+    QString m_other; // yellow or cyan
+    int m_pathWidth;
+    bool m_firstRow = true;
+};
+
+// The percentage of `count` in `pixels`, with two decimals, the same in every locale.
+QString percentText(qint64 count, qint64 pixels);

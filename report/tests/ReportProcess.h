@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// Runs the real tintwise-report (its path is built in as TINTWISE_REPORT) and gives what it
+// printed and its exit status.
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
+#include <QtTest>
+
+struct ReportRun {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+    QList<QByteArray> errLines() const { return err.split('\n').mid(0, err.count('\n')); }
+    QList<QByteArray> outLines() const { return out.split('\n').mid(0, out.count('\n')); }
+};
+
+inline QString reportProgram() { return QStringLiteral(TINTWISE_REPORT); }
+
+// Without a display or a platform plugin named: the program must not need one.
+inline ReportRun runReport(const QStringList& arguments, const QString& workingFolder = QString())
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    process.setProcessEnvironment(environment);
+    if (!workingFolder.isEmpty())
+        process.setWorkingDirectory(workingFolder);
+    process.start(reportProgram(), arguments);
+    ReportRun run;
+    if (!process.waitForFinished(240000) || process.exitStatus() != QProcess::NormalExit) {
+        run.err = "tintwise-report did not end normally: " + process.readAllStandardError();
+        return run;
+    }
+    run.exitCode = process.exitCode();
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}

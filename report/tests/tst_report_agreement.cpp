@@ -1,0 +1,209 @@
+// SPDX-License-Identifier: MIT
+// tintwise-report against the window, file for file: each picture opened with the window's Open
+// and searched with its Find Pixel button, and the same file through the real tintwise-report with
+// the same settings. The picture the window shows with its marks and the report's marked PNG must
+// be equal pixel for pixel, and the report's counts those of the window's marks.
+#include "CommonDialog.h"
+#include "MessageBox.h"
+#include "PictureFileTable.h"
+#include "PictureFixtures.h"
+#include "ReportProcess.h"
+#include "frmMain.h"
+
+#include <QBuffer>
+#include <QCheckBox>
+#include <QDir>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QtTest>
+
+#include <cstring>
+
+namespace {
+
+enum Search { Mono = 1, LowSaturation = 5 }; // the index of the button that starts it
+
+// A photograph's ingredients at a small size: gradients, fine noise, neutral patches of every
+// level and near-gray skin, written as a camera would (4:2:0, quality 90).
+QByteArray photoLikeJpeg()
+{
+    QImage photo(320, 200, QImage::Format_RGB32);
+    QRandomGenerator random(99);
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x) {
+            const int noise = random.bounded(-4, 5);
+            int r = x * 255 / photo.width(), g = y * 255 / photo.height(), b = (r + 2 * g) / 3;
+            if ((x / 40 + y / 40) % 3 == 0)
+                r = g = b = (x * 3 + y) % 256;
+            else if ((x / 40 + y / 40) % 3 == 1)
+                g = b = r - r / 16;
+            photo.setPixel(x, y, qRgb(std::clamp(r + noise, 0, 255), std::clamp(g + noise, 0, 255),
+                                      std::clamp(b + noise / 2, 0, 255)));
+        }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    photo.save(&buffer, "JPG", 90);
+    return bytes;
+}
+
+// Every pair of largest and smallest channel, with the middle one between them and the order of
+// the channels turning, so that each of red, green and blue is the largest somewhere. Lossless.
+QByteArray everyExtremePairBmp()
+{
+    QImage picture(256, 256, QImage::Format_RGB32);
+    for (int largest = 0; largest < 256; ++largest)
+        for (int smallest = 0; smallest < 256; ++smallest) {
+            const int low = std::min(largest, smallest), high = std::max(largest, smallest);
+            const int mid = (low + high + (largest % 3)) / 2 > high ? high : (low + high + (largest % 3)) / 2;
+            const int c[3] = {high, mid, low};
+            const int turn = (largest + smallest) % 6;
+            const int order[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
+            picture.setPixel(largest, smallest, qRgb(c[order[turn][0]], c[order[turn][1]], c[order[turn][2]]));
+        }
+    return picturefixtures::encodeBmp(picture, 24, false);
+}
+
+struct Settings {
+    Search search;
+    int colourRange;
+    int threshold;
+    bool checkZero;
+};
+
+QStringList reportArguments(const Settings& s)
+{
+    if (s.search == Mono)
+        return {"--mono", QStringLiteral("--range=%1").arg(s.colourRange)};
+    QStringList arguments{"--low-saturation", QStringLiteral("--threshold=%1").arg(s.threshold)};
+    if (s.checkZero)
+        arguments << QStringLiteral("--check-zero");
+    return arguments;
+}
+
+} // namespace
+
+class TestReportAgreement : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_files.isValid());
+        setMessageBoxHandler([](const QString&) {}); // the warnings of damaged files
+        setOpenFileNameHandler([this](OPENFILENAMEA& ofn) {
+            const QByteArray path = m_open.toUtf8();
+            std::memcpy(ofn.lpstrFile, path.constData(), size_t(path.size()) + 1);
+            return 1;
+        });
+        write(QStringLiteral("photo.jpg"), photoLikeJpeg());
+        write(QStringLiteral("every-extreme-pair.bmp"), everyExtremePairBmp());
+    }
+    void cleanupTestCase()
+    {
+        setMessageBoxHandler(nullptr);
+        setOpenFileNameHandler(nullptr);
+    }
+
+    // Runs first: every file of the shared table of crafted files joins the folder, under the
+    // name of its row (refused ones too: the report must get past them).
+    void collectCraftedFiles_data()
+    {
+        picturefiletable::addColumns();
+        picturefiletable::addRows();
+    }
+    void collectCraftedFiles()
+    {
+        QFETCH(QByteArray, bytes);
+        QString name = QString::fromLatin1(QTest::currentDataTag());
+        name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("-"));
+        write(name + QStringLiteral(".jpg"), bytes);
+    }
+
+    void agrees_data()
+    {
+        QTest::addColumn<int>("search");
+        QTest::addColumn<int>("colourRange");
+        QTest::addColumn<int>("threshold");
+        QTest::addColumn<bool>("checkZero");
+        for (int range = 0; range <= 5; ++range)
+            QTest::addRow("mono, range %d", range) << int(Mono) << range << 1 << false;
+        for (int threshold : {1, 7, 13, 20})
+            for (bool zero : {false, true})
+                QTest::addRow("low saturation, threshold %d, check 0%% %d", threshold, int(zero))
+                    << int(LowSaturation) << 0 << threshold << zero;
+    }
+    void agrees()
+    {
+        QFETCH(int, search);
+        QFETCH(int, colourRange);
+        QFETCH(int, threshold);
+        QFETCH(bool, checkZero);
+        const Settings settings{Search(search), colourRange, threshold, checkZero};
+
+        QTemporaryDir marks;
+        const ReportRun run = runReport(reportArguments(settings) +
+                                        QStringList{"--format=csv", "--marks", marks.path(), "."},
+                                        m_files.path());
+        QVERIFY2(run.exitCode == 1, run.err.constData()); // the table's refused files
+        QHash<QString, QStringList> rows;
+        for (const QByteArray& line : run.outLines().mid(1)) {
+            const QStringList fields = QString::fromUtf8(line).split(QLatin1Char(','));
+            rows.insert(fields.first().mid(2), fields); // without "./"
+        }
+
+        int compared = 0;
+        for (const QString& name : m_names) {
+            frmMain window;
+            m_open = m_files.filePath(name);
+            window.cmdBt[0]->click();
+            if (!window.PicOrg->hasPicture()) {
+                QVERIFY2(!rows.contains(name), qPrintable(name + QStringLiteral(": refused by the window only")));
+                continue;
+            }
+            QVERIFY2(rows.contains(name), qPrintable(name + QStringLiteral(": refused by the report only")));
+            window.HScroll1->setValue(colourRange);
+            window.HSSatu->setValue(threshold);
+            window.Check1->setChecked(checkZero);
+            window.cmdBt[search]->click();
+
+            const QImage shown = window.PicPhoto->bitmap();
+            const QImage reported = QImage(marks.filePath(name + QStringLiteral(".png"))).convertToFormat(shown.format());
+            const QString difference = picturefixtures::firstDifference(reported, shown, 0);
+            QVERIFY2(difference.isEmpty(), qPrintable(name + QStringLiteral(": ") + difference));
+
+            qint64 red = 0, other = 0;
+            const MarkPlane& plane = window.PicPhoto->marks();
+            for (int y = 0; y < plane.size().height(); ++y)
+                for (int x = 0; x < plane.size().width(); ++x) {
+                    QRgb colour = 0;
+                    if (plane.markAt(x, y, colour))
+                        ++(colour == qRgb(255, 0, 0) ? red : other);
+                }
+            const QStringList& row = rows[name];
+            QCOMPARE(row.value(1).toInt(), shown.width());
+            QCOMPARE(row.value(2).toInt(), shown.height());
+            QCOMPARE(row.value(3).toLongLong(), red);
+            QCOMPARE(row.value(5).toLongLong(), other);
+            ++compared;
+        }
+        QVERIFY(compared >= 10);
+    }
+
+private:
+    void write(const QString& name, const QByteArray& bytes)
+    {
+        QFile file(m_files.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(bytes), bytes.size());
+        m_names << name;
+    }
+
+    QTemporaryDir m_files;
+    QStringList m_names;
+    QString m_open;
+};
+
+QTEST_MAIN(TestReportAgreement)
+#include "tst_report_agreement.moc"
