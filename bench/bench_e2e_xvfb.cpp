@@ -261,10 +261,10 @@ int main(int argc, char* argv[])
             QElapsedTimer clock;
             clock.start();
             fake.pressReturn();
-            bool drawn = waitUntil(shown, 3000, 1);
+            bool drawn = waitUntil(shown, 3000, 2);
             if (!drawn && dialogOpen())
                 continue;
-            drawn = drawn || waitUntil(shown, 120000, 1);
+            drawn = drawn || waitUntil(shown, 120000, 2);
             timing.wall = double(clock.nsecsElapsed()) * 1e-9;
             timing.cpu = processCpu(pid) - cpu0;
             xCpu = processCpu(xserver) - x0;

@@ -27,7 +27,7 @@ qsizetype ImageBytes(QSize size, QImage::Format format)
     return bytesPerLine * size.height();
 }
 
-std::shared_ptr<PixelBuffer> PixelBuffer::allocate(qsizetype bytes)
+std::shared_ptr<LargeBuffer> LargeBuffer::allocate(qsizetype bytes)
 {
     if (bytes <= 0)
         return nullptr;
@@ -36,18 +36,18 @@ std::shared_ptr<PixelBuffer> PixelBuffer::allocate(qsizetype bytes)
     if (!data)
         return nullptr;
     madvise(data, size_t(rounded), MADV_HUGEPAGE); // a hint; without it faulting in is slower
-    return std::shared_ptr<PixelBuffer>(new PixelBuffer(static_cast<uchar*>(data), rounded));
+    return std::shared_ptr<LargeBuffer>(new LargeBuffer(static_cast<uchar*>(data), rounded));
 }
 
-PixelBuffer::~PixelBuffer() { std::free(m_data); }
+LargeBuffer::~LargeBuffer() { std::free(m_data); }
 
-bool PixelBuffer::fits(QSize size, QImage::Format format) const
+bool LargeBuffer::fits(QSize size, QImage::Format format) const
 {
     const qsizetype bytes = ImageBytes(size, format);
     return bytes > 0 && bytes <= m_capacity;
 }
 
-QImage PixelBuffer::image(QSize size, QImage::Format format)
+QImage LargeBuffer::image(QSize size, QImage::Format format)
 {
     if (!fits(size, format))
         return QImage();
@@ -56,13 +56,13 @@ QImage PixelBuffer::image(QSize size, QImage::Format format)
     if (kept < m_capacity)
         madvise(m_data + kept, size_t(m_capacity - kept), MADV_DONTNEED);
     // The image holds a reference to the buffer; its cleanup lets go of it.
-    auto* owner = new std::shared_ptr<PixelBuffer>(shared_from_this());
+    auto* owner = new std::shared_ptr<LargeBuffer>(shared_from_this());
     const qsizetype bytesPerLine = bytes / size.height();
     return QImage(m_data, size.width(), size.height(), bytesPerLine, format,
-                  [](void* info) { delete static_cast<std::shared_ptr<PixelBuffer>*>(info); }, owner);
+                  [](void* info) { delete static_cast<std::shared_ptr<LargeBuffer>*>(info); }, owner);
 }
 
-bool PixelBuffer::holds(const QImage& image) const
+bool LargeBuffer::holds(const QImage& image) const
 {
     const uchar* bits = image.constBits();
     return bits != nullptr && bits >= m_data && bits + image.sizeInBytes() <= m_data + m_capacity;
@@ -75,7 +75,7 @@ QImage allocateOnLargePages(QSize size, QImage::Format format)
         return QImage();
     if (bytes < kWorthIt)
         return QImage(size, format);
-    const std::shared_ptr<PixelBuffer> buffer = PixelBuffer::allocate(bytes);
+    const std::shared_ptr<LargeBuffer> buffer = LargeBuffer::allocate(bytes);
     return buffer ? buffer->image(size, format) : QImage();
 }
 

@@ -19,20 +19,23 @@ QImage copyOnLargePages(const QImage& image);
 // 32 bits); -1 when a row would be too long for QImage.
 qsizetype ImageBytes(QSize size, QImage::Format format);
 
-// Pixel memory that outlives the images made over it, so that a program can decode its next
-// picture into memory that is already faulted in instead of asking the system for fresh pages.
-// An image made over the buffer keeps it alive; the buffer is free for the next image once every
-// image made over it is gone (use_count() == 1 for its only owner).
-class PixelBuffer : public std::enable_shared_from_this<PixelBuffer> {
+// Memory on large pages that outlives the images made over it, so that a program can decode its
+// next picture into memory that is already faulted in instead of asking the system for fresh
+// pages. An image made over the buffer keeps it alive; the buffer is free for the next image once
+// every image made over it is gone (use_count() == 1 for its only owner). It also holds plain
+// bytes (data()), such as a file read back.
+class LargeBuffer : public std::enable_shared_from_this<LargeBuffer> {
 public:
     // At least `bytes` bytes on large pages where the system allows; null when the memory is not
     // there.
-    static std::shared_ptr<PixelBuffer> allocate(qsizetype bytes);
-    ~PixelBuffer();
-    PixelBuffer(const PixelBuffer&) = delete;
-    PixelBuffer& operator=(const PixelBuffer&) = delete;
+    static std::shared_ptr<LargeBuffer> allocate(qsizetype bytes);
+    ~LargeBuffer();
+    LargeBuffer(const LargeBuffer&) = delete;
+    LargeBuffer& operator=(const LargeBuffer&) = delete;
 
     qsizetype capacity() const { return m_capacity; }
+    uchar* data() { return m_data; }
+    const uchar* data() const { return m_data; }
     bool fits(QSize size, QImage::Format format) const;
     // An image of that size and format over the buffer, its pixels whatever the memory holds (the
     // caller writes every one); null when it does not fit. The pages past its end are given back
@@ -42,7 +45,7 @@ public:
     bool holds(const QImage& image) const;
 
 private:
-    PixelBuffer(uchar* data, qsizetype capacity) : m_data(data), m_capacity(capacity) {}
+    LargeBuffer(uchar* data, qsizetype capacity) : m_data(data), m_capacity(capacity) {}
     uchar* m_data;
     qsizetype m_capacity;
 };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "SourceFingerprint.h"
 
+#include "LargeImage.h"
 #include "RegularFile.h"
 
 #include <cerrno>
@@ -38,10 +39,22 @@ inline quint64 mix(quint64 hash)
 
 } // namespace
 
-void FingerprintHasher::stripe(const unsigned char* data)
+// The lanes are kept in locals: stores through the byte pointer could otherwise alias them.
+std::size_t FingerprintHasher::stripes(const unsigned char* data, std::size_t size)
 {
-    for (int lane = 0; lane < 4; ++lane)
-        m_lanes[lane] = round(m_lanes[lane], word(data + 8 * lane));
+    quint64 a = m_lanes[0], b = m_lanes[1], c = m_lanes[2], d = m_lanes[3];
+    std::size_t done = 0;
+    for (; size - done >= 32; done += 32) {
+        a = round(a, word(data + done));
+        b = round(b, word(data + done + 8));
+        c = round(c, word(data + done + 16));
+        d = round(d, word(data + done + 24));
+    }
+    m_lanes[0] = a;
+    m_lanes[1] = b;
+    m_lanes[2] = c;
+    m_lanes[3] = d;
+    return done;
 }
 
 void FingerprintHasher::add(const void* data, std::size_t size)
@@ -56,11 +69,12 @@ void FingerprintHasher::add(const void* data, std::size_t size)
         size -= taken;
         if (m_pendingSize < sizeof m_pending)
             return;
-        stripe(m_pending);
+        stripes(m_pending, sizeof m_pending);
         m_pendingSize = 0;
     }
-    for (; size >= sizeof m_pending; bytes += sizeof m_pending, size -= sizeof m_pending)
-        stripe(bytes);
+    const std::size_t done = stripes(bytes, size);
+    bytes += done;
+    size -= done;
     std::memcpy(m_pending, bytes, size);
     m_pendingSize = size;
 }
@@ -77,28 +91,43 @@ SourceFingerprint FingerprintHasher::result(bool reachedEnd) const
     return {m_total, hash, reachedEnd};
 }
 
-QByteArray ReadSameSource(const QString& path, const SourceFingerprint& fingerprint)
+SourceBytes::SourceBytes(std::shared_ptr<LargeBuffer> memory, qsizetype size)
+    : m_memory(std::move(memory)), m_size(m_memory ? size : 0)
+{
+}
+
+QByteArray SourceBytes::bytes() const
+{
+    return m_memory ? QByteArray::fromRawData(reinterpret_cast<const char*>(m_memory->data()), m_size)
+                    : QByteArray();
+}
+
+SourceBytes ReadSameSource(const QString& path, const SourceFingerprint& fingerprint)
 {
     if (!fingerprint.isValid())
-        return QByteArray();
+        return {};
     OpenedFile file = OpenRegularFile(path);
     if (file.failure != Failure::None || file.size < fingerprint.bytes
         || (fingerprint.reachedEnd && file.size != fingerprint.bytes))
-        return QByteArray();
-    QByteArray bytes(fingerprint.bytes, Qt::Uninitialized);
+        return {};
+    std::shared_ptr<LargeBuffer> memory = LargeBuffer::allocate(fingerprint.bytes);
+    if (!memory)
+        return {};
+    uchar* const bytes = memory->data();
     qint64 got = 0;
     while (got < fingerprint.bytes) {
-        const ssize_t n = ::pread(file.fd.get(), bytes.data() + got,
-                                  std::size_t(fingerprint.bytes - got), got);
+        const ssize_t n = ::pread(file.fd.get(), bytes + got, std::size_t(fingerprint.bytes - got), got);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
-            return QByteArray();
+            return {};
         got += n;
     }
     FingerprintHasher hasher;
-    hasher.add(bytes.constData(), std::size_t(bytes.size()));
-    return hasher.result(fingerprint.reachedEnd) == fingerprint ? bytes : QByteArray();
+    hasher.add(bytes, std::size_t(got));
+    if (hasher.result(fingerprint.reachedEnd) != fingerprint)
+        return {};
+    return SourceBytes(std::move(memory), got);
 }
 
 } // namespace picturefile

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 namespace picturefile {
 
@@ -29,7 +30,8 @@ public:
     SourceFingerprint result(bool reachedEnd) const;
 
 private:
-    void stripe(const unsigned char* data);
+    // Takes the whole 32-byte stripes at the start of the data; returns how many bytes they were.
+    std::size_t stripes(const unsigned char* data, std::size_t size);
 
     quint64 m_lanes[4] = {0x9E3779B185EBCA87ull, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull,
                           0x85EBCA77C2B2AE63ull};
@@ -38,9 +40,26 @@ private:
     qint64 m_total = 0;
 };
 
+class LargeBuffer;
+
+// A file's bytes read back into memory of their own, on large pages: a photo's file is several MB,
+// and faulting that in 4 KB pages can cost more than reading it.
+class SourceBytes {
+public:
+    SourceBytes() = default;
+    SourceBytes(std::shared_ptr<LargeBuffer> memory, qsizetype size);
+    bool isEmpty() const { return m_size == 0; }
+    // The bytes, without a copy: valid while this object lives.
+    QByteArray bytes() const;
+
+private:
+    std::shared_ptr<LargeBuffer> m_memory;
+    qsizetype m_size = 0;
+};
+
 // The first `fingerprint.bytes` bytes of the regular file at `path` when they are still the bytes
-// fingerprinted (and, when the decoder read the whole file, the file has not grown); otherwise an
-// empty array. Reading them again through the decoder gives the picture it gave before.
-QByteArray ReadSameSource(const QString& path, const SourceFingerprint& fingerprint);
+// fingerprinted (and, when the decoder read the whole file, the file has not grown); otherwise
+// nothing. Reading them again through the decoder gives the picture it gave before.
+SourceBytes ReadSameSource(const QString& path, const SourceFingerprint& fingerprint);
 
 } // namespace picturefile

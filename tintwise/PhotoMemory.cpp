@@ -13,7 +13,7 @@
 #include <mutex>
 
 using picturefile::ImageBytes;
-using picturefile::PixelBuffer;
+using picturefile::LargeBuffer;
 
 // What the loading thread and the window share during one Open. The loading thread writes only
 // while the window's thread waits for it, or before the load ends; the window reads after.
@@ -22,11 +22,11 @@ struct PhotoMemory::HandOver {
     picturefile::SourceFingerprint source;
     bool possible = false;                 // the old picture may be handed over
 
-    QByteArray oldBytes;                   // its file, read back
+    picturefile::SourceBytes oldBytes;     // its file, read back
     bool handedOver = false;
     int shownColumns = 0;                  // the marks shown over it
-    std::shared_ptr<PixelBuffer> kept;     // its memory, once handed over, while nothing else holds it
-    std::shared_ptr<PixelBuffer> used;     // where the new picture was decoded
+    std::shared_ptr<LargeBuffer> kept;     // its memory, once handed over, while nothing else holds it
+    std::shared_ptr<LargeBuffer> used;     // where the new picture was decoded
 };
 
 PhotoMemory::PhotoMemory(PictureBox& unmarked, PictureBox& working, QWidget& viewport)
@@ -90,7 +90,7 @@ QImage PhotoMemory::allocate(HandOver& state, QSize size, QImage::Format format)
         state.used = state.kept;
     } else {
         state.kept.reset(); // a larger picture: the old memory goes before the new is asked for
-        state.used = PixelBuffer::allocate(ImageBytes(size, format));
+        state.used = LargeBuffer::allocate(ImageBytes(size, format));
     }
     return state.used ? state.used->image(size, format) : QImage();
 }
@@ -114,7 +114,7 @@ void PhotoMemory::handOver(HandOver& state)
     m_working.releasePicture();
     state.handedOver = true;
     // Decoded into only when no image is left over it.
-    std::shared_ptr<PixelBuffer> kept = std::move(m_buffer);
+    std::shared_ptr<LargeBuffer> kept = std::move(m_buffer);
     if (kept.use_count() == 1)
         state.kept = std::move(kept);
 }
@@ -123,13 +123,13 @@ void PhotoMemory::handOver(HandOver& state)
 // bytes and given back to both boxes, with the marks shown as before.
 void PhotoMemory::bringBack(HandOver& state, LoadedPicture& failed)
 {
-    std::shared_ptr<PixelBuffer> target = state.used ? state.used : state.kept;
+    std::shared_ptr<LargeBuffer> target = state.used ? state.used : state.kept;
     state.used.reset();
     state.kept.reset();
     const LoadedPicture old = loadPhotoWhileResponsive([&state, &target] {
-        return LoadPictureAgain(state.oldBytes, [&target](QSize size, QImage::Format format) {
+        return LoadPictureAgain(state.oldBytes.bytes(), [&target](QSize size, QImage::Format format) {
             if (!target || !target->fits(size, format))
-                target = PixelBuffer::allocate(ImageBytes(size, format));
+                target = LargeBuffer::allocate(ImageBytes(size, format));
             return target ? target->image(size, format) : QImage();
         });
     });

@@ -55,5 +55,5 @@ private:
     // The picture on screen as the last Open left it: its file, what was read of it, its memory.
     QString m_path;
     picturefile::SourceFingerprint m_source;
-    std::shared_ptr<picturefile::PixelBuffer> m_buffer;
+    std::shared_ptr<picturefile::LargeBuffer> m_buffer;
 };

@@ -19,7 +19,7 @@ using picturefile::Failure;
 using picturefile::FingerprintHasher;
 using picturefile::PictureFile;
 using picturefile::PictureLimits;
-using picturefile::PixelBuffer;
+using picturefile::LargeBuffer;
 using picturefile::ReadPictureFile;
 using picturefile::ReadSameSource;
 
@@ -31,7 +31,7 @@ constexpr uchar kScribble = 0xab; // what a kept buffer holds before a decoder w
 // An allocator that hands out images over one kept buffer, scribbled over first, and counts
 // what it was asked for.
 struct KeptAllocator {
-    std::shared_ptr<PixelBuffer> buffer = PixelBuffer::allocate(4 << 20);
+    std::shared_ptr<LargeBuffer> buffer = LargeBuffer::allocate(4 << 20);
     QList<QSize> asked;
 
     picturefile::PixelAllocator allocator()
@@ -80,13 +80,14 @@ private slots:
     // one lands at the same place, a larger one than the buffer holds is not made.
     void pixelBufferOutlivesItsImages()
     {
-        std::shared_ptr<PixelBuffer> buffer = PixelBuffer::allocate(3 << 20);
+        std::shared_ptr<LargeBuffer> buffer = LargeBuffer::allocate(3 << 20);
         QVERIFY(buffer);
         QVERIFY(buffer->capacity() >= 3 << 20);
         QImage large = buffer->image(QSize(1024, 768), QImage::Format_RGB32);
         QVERIFY(!large.isNull());
         QCOMPARE(large.bytesPerLine(), 4096);
         QVERIFY(buffer->holds(large));
+        QCOMPARE(large.constBits(), buffer->data());
         QCOMPARE(buffer.use_count(), 2);
         large.fill(Qt::red);
         const QImage copy = large.copy();
@@ -99,7 +100,7 @@ private slots:
         QVERIFY(buffer->holds(small));
         QVERIFY(buffer->image(QSize(2048, 2048), QImage::Format_RGB32).isNull());
         QVERIFY(!buffer->fits(QSize(2048, 2048), QImage::Format_RGB32));
-        QVERIFY(!PixelBuffer::allocate(0));
+        QVERIFY(!LargeBuffer::allocate(0));
     }
 
     // The decoder writes every pixel of the memory it is given, in each layout it produces.
@@ -185,7 +186,7 @@ private slots:
         QVERIFY(bytes.size() > 3 * 64 * 1024);
         const QString path = m_dir.write(bytes);
         KeptAllocator kept;
-        const uchar* const firstRow = kept.buffer->image(QSize(1, 1), QImage::Format_RGB32).constBits();
+        const uchar* const firstRow = kept.buffer->data();
         picturefile::SimulateJpegReadErrorAfter(64 * 1024);
         const PictureFile file = ReadPictureFile(path, kRoomy, kept.allocator());
         QCOMPARE(file.failure, Failure::CannotRead);
@@ -231,12 +232,13 @@ private slots:
             QCOMPARE(file.write(later), later.size());
             file.close();
         }
-        const QByteArray again = ReadSameSource(path, first.source);
+        const picturefile::SourceBytes again = ReadSameSource(path, first.source);
         QCOMPARE(!again.isEmpty(), same);
         if (!same)
             return;
+        QCOMPARE(again.bytes(), bytes.left(first.source.bytes));
         KeptAllocator kept;
-        const PictureFile decoded = DecodeJpegBytes(again, kRoomy, kept.allocator());
+        const PictureFile decoded = DecodeJpegBytes(again.bytes(), kRoomy, kept.allocator());
         QVERIFY(kept.buffer->holds(decoded.image));
         const QString difference = firstDifference(decoded.image, first.image, 0);
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
