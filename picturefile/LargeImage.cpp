@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <new>
 
 namespace picturefile {
 namespace {
@@ -36,7 +37,16 @@ std::shared_ptr<LargeBuffer> LargeBuffer::allocate(qsizetype bytes)
     if (!data)
         return nullptr;
     madvise(data, size_t(rounded), MADV_HUGEPAGE); // a hint; without it faulting in is slower
-    return std::shared_ptr<LargeBuffer>(new LargeBuffer(static_cast<uchar*>(data), rounded));
+    auto* buffer = new (std::nothrow) LargeBuffer(static_cast<uchar*>(data), rounded);
+    if (!buffer) {
+        std::free(data);
+        return nullptr;
+    }
+    try {
+        return std::shared_ptr<LargeBuffer>(buffer);
+    } catch (const std::bad_alloc&) { // the shared pointer's constructor deleted the buffer
+        return nullptr;
+    }
 }
 
 LargeBuffer::~LargeBuffer() { std::free(m_data); }
@@ -56,7 +66,9 @@ QImage LargeBuffer::image(QSize size, QImage::Format format)
     if (kept < m_capacity)
         madvise(m_data + kept, size_t(m_capacity - kept), MADV_DONTNEED);
     // The image holds a reference to the buffer; its cleanup lets go of it.
-    auto* owner = new std::shared_ptr<LargeBuffer>(shared_from_this());
+    auto* owner = new (std::nothrow) std::shared_ptr<LargeBuffer>(shared_from_this());
+    if (!owner)
+        return QImage();
     const qsizetype bytesPerLine = bytes / size.height();
     return QImage(m_data, size.width(), size.height(), bytesPerLine, format,
                   [](void* info) { delete static_cast<std::shared_ptr<LargeBuffer>*>(info); }, owner);

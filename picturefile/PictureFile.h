@@ -46,6 +46,7 @@ struct PictureLimits {
 // Where a decoder puts a picture's pixels: an image of the size and format asked for, whose pixels
 // the decoder then writes, every one; a null image when the memory is not there. Called once, from
 // the decoding thread, and only for JPEG files: Qt's readers of PNG and BMP allocate their own.
+// It must not throw.
 using PixelAllocator = std::function<QImage(QSize size, QImage::Format format)>;
 
 struct PictureFile {
