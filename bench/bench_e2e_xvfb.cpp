@@ -7,12 +7,23 @@
 // before, with their spread, and the peak memory of the program after Open and both searches, as a
 // multiple of the decoded photo and next to that of a process that does the OpenCV work.
 //
+// Then Open, again and again, alternating between the photo and its mirror image: each timed from
+// the Return in the file dialog until the new picture's top-left corner is on the screen, run
+// interleaved with libjpeg-turbo decoding the same file into a warm buffer (one thread), and
+// reported as the median ratio with its range, with the CPU time of the program and of the X
+// server. The program's peak memory is reset before each of these Opens and read after it: the
+// peak of opening a 24-megapixel picture over another one, marks included after the first.
+//
 // Run by e2e_xvfb.sh, which starts the X server:
 //   bench_e2e_xvfb <tintwise binary> [--size 6000x4000] [--runs 7] [--xserver-pid PID]
+// With --write-photos DIR it only writes the two photos (photo.jpg, mirror.jpg) into DIR.
 #include "BenchPhoto.h"
+#include "JpegPeer.h"
+#include "PictureLoading.h"
 #include "XDriver.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -26,6 +37,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -52,34 +64,52 @@ double processCpu(qint64 pid)
     return (fields.value(11).toDouble() + fields.value(12).toDouble()) / double(sysconf(_SC_CLK_TCK));
 }
 
-// A click of the left button where the pointer is, sent from this process through the X test
-// extension: starting xdotool costs more than a search, so it cannot time one. The library is
-// asked for at run time; it has no development package here.
-class FakeClick {
+// A click of the left button where the pointer is, or the Return key, sent from this process
+// through the X test extension: starting xdotool costs more than a search, so it cannot time one.
+// The library is asked for at run time; it has no development package here.
+class FakeInput {
 public:
-    FakeClick() : m_display(XOpenDisplay(nullptr))
+    FakeInput() : m_display(XOpenDisplay(nullptr))
     {
-        if (void* library = dlopen("libXtst.so.6", RTLD_NOW))
+        if (void* library = dlopen("libXtst.so.6", RTLD_NOW)) {
             m_button = reinterpret_cast<Button>(dlsym(library, "XTestFakeButtonEvent"));
+            m_key = reinterpret_cast<Key>(dlsym(library, "XTestFakeKeyEvent"));
+        }
     }
-    ~FakeClick()
+    ~FakeInput()
     {
         if (m_display)
             XCloseDisplay(m_display);
     }
-    bool ok() const { return m_display && m_button; }
+    bool ok() const { return m_display && m_button && m_key; }
     void click()
     {
         m_button(m_display, 1, True, 0);
         m_button(m_display, 1, False, 0);
         XFlush(m_display);
     }
+    void pressReturn()
+    {
+        const unsigned code = XKeysymToKeycode(m_display, XK_Return);
+        m_key(m_display, code, True, 0);
+        m_key(m_display, code, False, 0);
+        XFlush(m_display);
+    }
 
 private:
     using Button = int (*)(Display*, unsigned, Bool, unsigned long);
+    using Key = int (*)(Display*, unsigned, Bool, unsigned long);
     Display* m_display;
     Button m_button = nullptr;
+    Key m_key = nullptr;
 };
+
+// Resets the peak resident memory (VmHWM) of a process to its present resident memory.
+bool resetPeakResident(qint64 pid)
+{
+    QFile clear(QStringLiteral("/proc/%1/clear_refs").arg(pid));
+    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+}
 
 double threadCpu()
 {
@@ -169,10 +199,25 @@ int main(int argc, char* argv[])
     const qint64 xserver = option("--xserver-pid", "0").toLongLong();
     const QString loadBefore = loadAverage();
 
-    QTemporaryDir dir;
+    QTemporaryDir temporary;
+    const QDir dir(option("--write-photos", temporary.path()));
     const QString photo = dir.filePath(QStringLiteral("photo.jpg"));
-    if (!benchPhoto(size).save(photo, "JPG", 92))
-        return fail("could not write the photo");
+    const QString mirror = dir.filePath(QStringLiteral("mirror.jpg"));
+    {
+        const QImage picture = benchPhoto(size);
+        if (!picture.save(photo, "JPG", 92) || !picture.mirrored(true, false).save(mirror, "JPG", 92))
+            return fail("could not write the photos");
+    }
+    if (args.contains(QStringLiteral("--write-photos")))
+        return 0; // for profiling by hand
+    // What the top-left corner of the viewport shows once each photo is open.
+    const QRect corner(0, 0, 200, 100);
+    const QImage photoCorner = LoadPicture(photo).image.copy(corner);
+    const QImage mirrorCorner = LoadPicture(mirror).image.copy(corner);
+    if (photoCorner.isNull() || photoCorner == mirrorCorner)
+        return fail("the photos cannot be told apart on the screen");
+    JpegPeer peer;
+    peer.decode(photo); // warm: its buffer exists from here on
 
     cv::setNumThreads(1);
     OpenCvRun openCv;
@@ -193,13 +238,47 @@ int main(int argc, char* argv[])
         return fail("no window geometry");
     auto at = [&](int x, int y) { return client.topLeft() + QPoint(x, y); };
 
+    FakeInput fake;
+    if (!fake.ok())
+        return fail("no X test extension");
+
+    // One Open: the Open button, the name typed into the dialog, and then the clock runs from the
+    // Return that closes the dialog until the picture's corner is drawn. A Return that only takes
+    // the completer's suggestion leaves the dialog open; then the clock starts again.
+    auto dialogOpen = [] { return !windowNamed("^Open$").isEmpty(); };
+    auto timedOpen = [&](const QString& path, const QImage& shownCorner, Timing& timing, double& xCpu) {
+        clickAt(at(30, 21));
+        QString dialog;
+        if (!waitUntil([&] { return !(dialog = windowNamed("^Open$")).isEmpty(); }))
+            return false;
+        xdotool({"windowfocus", "--sync", dialog});
+        xdotool({"key", "--delay", "50", "ctrl+a", "BackSpace"});
+        xdotool({"type", "--delay", "50", QFileInfo(path).fileName()});
+        QThread::msleep(300); // the completer has caught up with the typing
+        auto shown = [&] { return screenshot(QRect(at(0, 64), corner.size())) == shownCorner; };
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            const double cpu0 = processCpu(pid), x0 = processCpu(xserver);
+            QElapsedTimer clock;
+            clock.start();
+            fake.pressReturn();
+            bool drawn = waitUntil(shown, 3000, 2);
+            if (!drawn && dialogOpen())
+                continue;
+            drawn = drawn || waitUntil(shown, 120000, 2);
+            timing.wall = double(clock.nsecsElapsed()) * 1e-9;
+            timing.cpu = processCpu(pid) - cpu0;
+            xCpu = processCpu(xserver) - x0;
+            return drawn;
+        }
+        return false;
+    };
+
     const QImage strip = screenshot(QRect(at(0, 0), QSize(755, 64)));
-    clickAt(at(30, 21)); // Open
-    if (!openThroughDialog(QFileInfo(photo).fileName()))
-        return fail("the Open dialog did not appear or did not close");
-    const QImage before = screenshot(QRect(at(0, 64), QSize(200, 100)));
-    if (!waitUntil([&] { return screenshot(QRect(at(0, 64), QSize(200, 100))) != before; }, 120000))
-        return fail("the photo was not shown");
+    Timing firstOpen;
+    double firstOpenX = 0;
+    const JpegPeer::Run firstPeer = peer.decode(photo);
+    if (!timedOpen(photo, photoCorner, firstOpen, firstOpenX))
+        return fail("the photo was not opened and shown");
     // Colour range 2, threshold 10 %, "check 0%" ticked: arrow clicks as a user makes them.
     for (int i = 0; i < 2; ++i)
         clickAt(at(60 + 81 + 94 - 8, 3 + 18 + 11));
@@ -229,9 +308,6 @@ int main(int argc, char* argv[])
                 darkest = std::min(darkest, qGray(shot.pixel(x, y)));
         return darkest < 80;
     };
-    FakeClick fake;
-    if (!fake.ok())
-        return fail("no X test extension");
     auto runSearch = [&](Search& s, Timing& timing, double& xCpu) {
         xdotool({"mousemove", QString::number(s.button.center().x()),
                  QString::number(s.button.center().y())});
@@ -275,6 +351,28 @@ int main(int argc, char* argv[])
         }
     const double programPeak = peakResidentMB(QString::number(pid));
 
+    // Open over the picture on the screen, alternating between the two photos, the marks of the
+    // last search still shown before the first of these.
+    std::vector<double> openWall, openCpu, openMs, peerMs, openPeak;
+    for (int run = 0; run < runs; ++run) {
+        const bool mirrored = run % 2 == 0;
+        const QString& path = mirrored ? mirror : photo;
+        const JpegPeer::Run decoded = peer.decode(path);
+        if (!decoded.ok)
+            return fail("the peer could not decode the photo");
+        if (!resetPeakResident(pid))
+            return fail("the program's peak memory cannot be reset");
+        Timing t;
+        double xCpu = 0;
+        if (!timedOpen(path, mirrored ? mirrorCorner : photoCorner, t, xCpu))
+            return fail("an Open did not end with the new photo drawn");
+        openPeak.push_back(peakResidentMB(QString::number(pid)));
+        openWall.push_back(t.wall / decoded.wall);
+        openCpu.push_back((t.cpu + xCpu) / decoded.cpu);
+        openMs.push_back(t.wall * 1e3);
+        peerMs.push_back(decoded.wall * 1e3);
+    }
+
     QProcess peak;
     peak.start(QCoreApplication::applicationFilePath(), {"--opencv-peak", photo});
     peak.waitForFinished(120000);
@@ -289,6 +387,18 @@ int main(int argc, char* argv[])
         std::printf("%-22s median %.1f ms wall; / OpenCV: wall %s, CPU (program + X server) %s\n",
                     s.name, median(s.ms), qPrintable(spread(s.wall)), qPrintable(spread(s.cpu)));
     const double photoMB = double(size.width()) * size.height() * 4 / (1024.0 * 1024.0);
+    std::printf("first Open (no picture before): %.0f ms wall, %.2fx the peer's %.0f ms\n",
+                firstOpen.wall * 1e3, firstOpen.wall / firstPeer.wall, firstPeer.wall * 1e3);
+    std::printf("libjpeg-turbo decode into a warm buffer, one thread: median %.1f ms wall\n",
+                median(peerMs));
+    std::printf("%-22s median %.1f ms wall; / peer: wall %s, CPU (program + X server) %s\n",
+                "Open over a picture", median(openMs), qPrintable(spread(openWall)),
+                qPrintable(spread(openCpu)));
+    std::vector<double> peakRatios;
+    for (double peakMB : openPeak)
+        peakRatios.push_back(peakMB / photoMB);
+    std::printf("peak memory of an Open over a picture: median %.0f MB = %s the decoded photo\n",
+                median(openPeak), qPrintable(spread(peakRatios)));
     std::printf("peak memory after Open and both searches: %.0f MB = %.2fx the decoded photo "
                 "(%.0f MB); OpenCV process (imread, cvtColor, inRange): %.0f MB, ratio %.2fx\n",
                 programPeak, programPeak / photoMB, photoMB, openCvPeakMB,

@@ -8,6 +8,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
@@ -92,11 +93,20 @@ void onProgress(j_common_ptr cinfo)
 
 // ---- reading the file ---------------------------------------------------------------------------
 
+// Test seam: once this many bytes of a file were read, the next read fails (-1: never).
+std::atomic<qint64> g_readErrorAfter{-1};
+
+// Reads a file open on `fd`, or bytes already in memory when `memory` is set. What is read from
+// the file is fingerprinted on the way.
 struct FileSource {
     jpeg_source_mgr pub;    // first member: libjpeg sees a jpeg_source_mgr*
     int fd;
+    const JOCTET* memory;
+    std::size_t memorySize;
     bool startOfFile;
     bool endOfFile;
+    qint64 bytesRead;
+    FingerprintHasher fingerprint;
     JOCTET buffer[kReadBufferSize];
 };
 
@@ -113,15 +123,29 @@ void onTermSource(j_decompress_ptr) {}
 boolean onFillInputBuffer(j_decompress_ptr cinfo)
 {
     FileSource* src = fileSource(cinfo);
+    if (src->memory && src->startOfFile && src->memorySize > 0) {
+        src->pub.next_input_byte = src->memory;
+        src->pub.bytes_in_buffer = src->memorySize;
+        src->startOfFile = false;
+        return TRUE;
+    }
     ssize_t count = 0;
-    if (!src->endOfFile) {
-        do {
-            count = ::read(src->fd, src->buffer, kReadBufferSize);
-        } while (count < 0 && errno == EINTR);
+    if (!src->endOfFile && !src->memory) {
+        const qint64 failAfter = g_readErrorAfter.load(std::memory_order_relaxed);
+        if (failAfter >= 0 && src->bytesRead >= failAfter) {
+            errno = EIO;
+            count = -1;
+        } else {
+            do {
+                count = ::read(src->fd, src->buffer, kReadBufferSize);
+            } while (count < 0 && errno == EINTR);
+        }
         if (count < 0) {
             errorManager(reinterpret_cast<j_common_ptr>(cinfo))->readErrno = errno;
             ERREXIT(cinfo, JERR_FILE_READ);
         }
+        src->bytesRead += count;
+        src->fingerprint.add(src->buffer, std::size_t(count));
     }
     if (count == 0) {
         if (src->startOfFile)
@@ -235,6 +259,7 @@ int orientationFromMarkers(j_decompress_ptr cinfo)
 // Everything with a destructor lives here, outside the frame that libjpeg may longjmp into.
 struct DecodeState {
     PictureLimits limits;
+    PixelAllocator allocate;
     bool headerOnly = false;
     QImage image;
     std::unique_ptr<QRgb[]> band;
@@ -281,8 +306,11 @@ bool runDecoder(jpeg_decompress_struct& cinfo, ErrorManager& err, FileSource& so
         return false;
     }
 
-    state.image = allocateOnLargePages(swapsSides ? QSize(height, width) : QSize(width, height),
-                                       QImage::Format_RGB32);
+    const QSize shown = swapsSides ? QSize(height, width) : QSize(width, height);
+    state.image = state.allocate ? state.allocate(shown, QImage::Format_RGB32)
+                                 : allocateOnLargePages(shown, QImage::Format_RGB32);
+    if (state.image.size() != shown || state.image.format() != QImage::Format_RGB32)
+        state.image = QImage();
     if (swapsSides)
         state.band.reset(new (std::nothrow) QRgb[std::size_t(kBandRows) * width]);
     if (state.image.isNull() || (swapsSides && !state.band)) {
@@ -326,7 +354,7 @@ bool runDecoder(jpeg_decompress_struct& cinfo, ErrorManager& err, FileSource& so
     return true;
 }
 
-PictureFile runJpeg(int fd, DecodeState& state)
+PictureFile runJpeg(int fd, const QByteArray* memory, DecodeState& state)
 {
     PictureFile result;
     result.format = PictureFormat::Jpeg;
@@ -347,6 +375,10 @@ PictureFile runJpeg(int fd, DecodeState& state)
         return result;
     }
     source->fd = fd;
+    if (memory) {
+        source->memory = reinterpret_cast<const JOCTET*>(memory->constData());
+        source->memorySize = std::size_t(memory->size());
+    }
     source->startOfFile = true;
     source->pub.init_source = onInitSource;
     source->pub.fill_input_buffer = onFillInputBuffer;
@@ -377,6 +409,8 @@ PictureFile runJpeg(int fd, DecodeState& state)
     }
 
     result.image = std::move(state.image);
+    if (!memory)
+        result.source = source->fingerprint.result(source->endOfFile);
     if (err.warnings > 0) {
         result.damage = Damage::JpegData;
         result.damageCount = err.warnings;
@@ -387,7 +421,7 @@ PictureFile runJpeg(int fd, DecodeState& state)
 
 } // namespace
 
-PictureFile DecodeJpeg(int fd, const PictureLimits& limits)
+PictureFile DecodeJpeg(int fd, const PictureLimits& limits, const PixelAllocator& allocate)
 {
     // Counted first, so that a file of too many scans costs a walk over its markers, not the
     // decoding of as many scans as are allowed. The progress monitor keeps the limit as well.
@@ -399,14 +433,29 @@ PictureFile DecodeJpeg(int fd, const PictureLimits& limits)
     }
     DecodeState state;
     state.limits = limits;
-    return runJpeg(fd, state);
+    state.allocate = allocate;
+    return runJpeg(fd, nullptr, state);
+}
+
+PictureFile DecodeJpegBytes(const QByteArray& bytes, const PictureLimits& limits,
+                            const PixelAllocator& allocate)
+{
+    DecodeState state;
+    state.limits = limits;
+    state.allocate = allocate;
+    return runJpeg(-1, &bytes, state);
 }
 
 PictureFile ReadJpegSize(int fd)
 {
     DecodeState state;
     state.headerOnly = true;
-    return runJpeg(fd, state);
+    return runJpeg(fd, nullptr, state);
+}
+
+void SimulateJpegReadErrorAfter(qint64 bytes)
+{
+    g_readErrorAfter.store(bytes, std::memory_order_relaxed);
 }
 
 } // namespace picturefile

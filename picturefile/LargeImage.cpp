@@ -4,34 +4,91 @@
 #include <sys/mman.h>
 
 #include <cstdlib>
-#include <limits>
 #include <cstring>
+#include <limits>
+#include <new>
 
 namespace picturefile {
 namespace {
 constexpr qsizetype kLargePage = qsizetype(2) << 20;
+constexpr qsizetype kSmallPage = 4096;
 constexpr qsizetype kWorthIt = 4 * kLargePage; // below this the usual allocation is as good
+
+qsizetype roundUp(qsizetype value, qsizetype step) { return (value + step - 1) / step * step; }
 } // namespace
 
-QImage allocateOnLargePages(QSize size, QImage::Format format)
+qsizetype ImageBytes(QSize size, QImage::Format format)
 {
     if (size.isEmpty())
-        return QImage();
-    // QImage's own row stride for the format: 32-bit aligned rows.
+        return 0;
     const int depth = QImage::toPixelFormat(format).bitsPerPixel();
     const qsizetype bytesPerLine = ((qsizetype(size.width()) * depth + 31) / 32) * 4;
     if (bytesPerLine > std::numeric_limits<int>::max() / 2)
+        return -1;
+    return bytesPerLine * size.height();
+}
+
+std::shared_ptr<LargeBuffer> LargeBuffer::allocate(qsizetype bytes)
+{
+    if (bytes <= 0)
+        return nullptr;
+    const qsizetype rounded = roundUp(bytes, kLargePage);
+    void* data = std::aligned_alloc(size_t(kLargePage), size_t(rounded));
+    if (!data)
+        return nullptr;
+    madvise(data, size_t(rounded), MADV_HUGEPAGE); // a hint; without it faulting in is slower
+    auto* buffer = new (std::nothrow) LargeBuffer(static_cast<uchar*>(data), rounded);
+    if (!buffer) {
+        std::free(data);
+        return nullptr;
+    }
+    try {
+        return std::shared_ptr<LargeBuffer>(buffer);
+    } catch (const std::bad_alloc&) { // the shared pointer's constructor deleted the buffer
+        return nullptr;
+    }
+}
+
+LargeBuffer::~LargeBuffer() { std::free(m_data); }
+
+bool LargeBuffer::fits(QSize size, QImage::Format format) const
+{
+    const qsizetype bytes = ImageBytes(size, format);
+    return bytes > 0 && bytes <= m_capacity;
+}
+
+QImage LargeBuffer::image(QSize size, QImage::Format format)
+{
+    if (!fits(size, format))
         return QImage();
-    const qsizetype bytes = bytesPerLine * size.height();
+    const qsizetype bytes = ImageBytes(size, format);
+    const qsizetype kept = roundUp(bytes, kSmallPage);
+    if (kept < m_capacity)
+        madvise(m_data + kept, size_t(m_capacity - kept), MADV_DONTNEED);
+    // The image holds a reference to the buffer; its cleanup lets go of it.
+    auto* owner = new (std::nothrow) std::shared_ptr<LargeBuffer>(shared_from_this());
+    if (!owner)
+        return QImage();
+    const qsizetype bytesPerLine = bytes / size.height();
+    return QImage(m_data, size.width(), size.height(), bytesPerLine, format,
+                  [](void* info) { delete static_cast<std::shared_ptr<LargeBuffer>*>(info); }, owner);
+}
+
+bool LargeBuffer::holds(const QImage& image) const
+{
+    const uchar* bits = image.constBits();
+    return bits != nullptr && bits >= m_data && bits + image.sizeInBytes() <= m_data + m_capacity;
+}
+
+QImage allocateOnLargePages(QSize size, QImage::Format format)
+{
+    const qsizetype bytes = ImageBytes(size, format);
+    if (bytes <= 0)
+        return QImage();
     if (bytes < kWorthIt)
         return QImage(size, format);
-    const qsizetype rounded = (bytes + kLargePage - 1) / kLargePage * kLargePage;
-    void* buffer = std::aligned_alloc(size_t(kLargePage), size_t(rounded));
-    if (!buffer)
-        return QImage();
-    madvise(buffer, size_t(rounded), MADV_HUGEPAGE); // a hint; without it faulting in is slower
-    return QImage(static_cast<uchar*>(buffer), size.width(), size.height(), bytesPerLine, format,
-                  [](void* data) { std::free(data); }, buffer);
+    const std::shared_ptr<LargeBuffer> buffer = LargeBuffer::allocate(bytes);
+    return buffer ? buffer->image(size, format) : QImage();
 }
 
 QImage copyOnLargePages(const QImage& image)

@@ -110,7 +110,8 @@ Failure CheckPictureSize(qint64 width, qint64 height, const PictureLimits& limit
     return Failure::None;
 }
 
-PictureFile ReadPictureFile(const QString& path, const PictureLimits& limits)
+PictureFile ReadPictureFile(const QString& path, const PictureLimits& limits,
+                            const PixelAllocator& allocate)
 {
     Head head;
     PictureFile opened = openWithHead(path, head);
@@ -119,7 +120,7 @@ PictureFile ReadPictureFile(const QString& path, const PictureLimits& limits)
     const int fd = head.file.fd.get();
     switch (opened.format) {
     case PictureFormat::Jpeg:
-        return DecodeJpeg(fd, limits);
+        return DecodeJpeg(fd, limits, allocate);
     case PictureFormat::Png:
         return ReadPng(fd, limits);
     case PictureFormat::Bmp:

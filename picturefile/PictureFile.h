@@ -10,9 +10,12 @@
 // program words its own messages. A file that opens only in part comes back with its picture and
 // a Damage; whatever the file does not supply is kMissingPixelColour, in every format.
 #include "PictureFailure.h"
+#include "SourceFingerprint.h"
 
 #include <QImage>
 #include <QString>
+
+#include <functional>
 
 namespace picturefile {
 
@@ -40,6 +43,12 @@ struct PictureLimits {
     qint64 maxPixels = 0;   // width x height
 };
 
+// Where a decoder puts a picture's pixels: an image of the size and format asked for, whose pixels
+// the decoder then writes, every one; a null image when the memory is not there. Called once, from
+// the decoding thread, and only for JPEG files: Qt's readers of PNG and BMP allocate their own.
+// It must not throw.
+using PixelAllocator = std::function<QImage(QSize size, QImage::Format format)>;
+
 struct PictureFile {
     QImage image;           // Format_RGB32, upright; null when the file gave no picture
     PictureFormat format = PictureFormat::Unknown;
@@ -51,6 +60,8 @@ struct PictureFile {
     SpecialFile special = SpecialFile::Other; // NotRegularFile: what it is instead
     QString detail;         // the decoder's own text, or the name of an unsupported format
 
+    SourceFingerprint source; // JPEG read from a file: the bytes the decoder read
+
     Damage damage = Damage::None;
     int damageCount = 0;    // JpegData: how many problems libjpeg reported
     qint64 suppliedRows = 0;
@@ -59,8 +70,10 @@ struct PictureFile {
     bool ok() const { return !image.isNull(); }
 };
 
-// Decodes the picture in the file at `path`, refusing it when it exceeds `limits`.
-PictureFile ReadPictureFile(const QString& path, const PictureLimits& limits);
+// Decodes the picture in the file at `path`, refusing it when it exceeds `limits`. A JPEG's pixels
+// are asked of `allocate` when one is given.
+PictureFile ReadPictureFile(const QString& path, const PictureLimits& limits,
+                            const PixelAllocator& allocate = {});
 
 // Reads no more than the headers: on success `width` and `height` hold the upright size and
 // `format` the kind of file; `image` stays null. No size limit applies.

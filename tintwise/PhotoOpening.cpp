@@ -45,15 +45,15 @@ bool askForPhoto(QString& path, QWidget* owner)
     return true;
 }
 
-LoadedPicture loadPhotoWhileResponsive(const QString& path)
+LoadedPicture loadPhotoWhileResponsive(const std::function<LoadedPicture()>& load)
 {
     QFutureWatcher<LoadedPicture> watcher;
     QEventLoop loop;
     QObject::connect(&watcher, &QFutureWatcher<LoadedPicture>::finished, &loop, &QEventLoop::quit);
     // On a thread of Qt's global pool: the loading is ours, and checked (QtThreadChecking.h).
-    watcher.setFuture(QtConcurrent::run([path] {
+    watcher.setFuture(QtConcurrent::run([load] {
         const appsupport::CheckedOnQtThread checked;
-        return LoadPicture(path);
+        return load();
     }));
     if (!watcher.isFinished())
         loop.exec();

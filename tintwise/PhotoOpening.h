@@ -6,14 +6,16 @@
 
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 // Shows the open dialog for JPG pictures; false when the user cancels or the dialog fails. A chosen
 // path too long for the dialog's buffer is reported to the user.
 bool askForPhoto(QString& path, QWidget* owner);
 
-// Loads the picture on a worker thread and keeps handling the window's events until it is done.
-LoadedPicture loadPhotoWhileResponsive(const QString& path);
+// Loads a picture on a worker thread and keeps handling the window's events until it is done.
+LoadedPicture loadPhotoWhileResponsive(const std::function<LoadedPicture()>& load);
 
 QString describeOpenFailure(const QString& path, const LoadedPicture& loaded);
 QString describeOpenWarning(const QString& path, const LoadedPicture& loaded);

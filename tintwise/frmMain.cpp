@@ -6,6 +6,7 @@
 #include "MarkRule.h"
 #include "MarkScan.h"
 #include "MessageBox.h"
+#include "PhotoMemory.h"
 #include "PhotoOpening.h"
 #include "modColorConvert2.h"
 
@@ -44,8 +45,11 @@ QIcon programIcon() { return QIcon(QStringLiteral(":/icons/org.colourless.Tintwi
 frmMain::frmMain(QWidget* parent) : Form(parent)
 {
     buildControls();
+    m_photoMemory = std::make_unique<PhotoMemory>(*PicOrg, *PicPhoto, *PicPan);
     Form_Load();
 }
+
+frmMain::~frmMain() = default;
 
 void frmMain::buildControls()
 {
@@ -220,10 +224,11 @@ void frmMain::OpenPhoto()
         return;
 
     // The picture is decoded off this thread while the window stays live; the commands stay out of
-    // reach meanwhile and closing is refused, as during a search.
+    // reach meanwhile and closing is refused, as during a search. It may be decoded into the memory
+    // of the picture on screen, which then comes back if the new file fails (see PhotoMemory).
     setCommandsEnabled(false);
     Busy = true;
-    const LoadedPicture loaded = loadPhotoWhileResponsive(path);
+    const LoadedPicture loaded = m_photoMemory->open(path);
     Busy = false;
     setCommandsEnabled(true);
 

@@ -11,7 +11,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <memory>
 
+class PhotoMemory;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -22,6 +24,7 @@ class frmMain : public Form {
     Q_OBJECT
 public:
     explicit frmMain(QWidget* parent = nullptr);
+    ~frmMain() override;
 
     // The largest minus the smallest of one or more values (ChannelRange.h).
     template <typename... Values>
@@ -72,4 +75,5 @@ private:
     void setCommandsEnabled(bool enabled);
 
     bool m_shownOnce = false;
+    std::unique_ptr<PhotoMemory> m_photoMemory; // the picture's memory, reused by the next Open
 };

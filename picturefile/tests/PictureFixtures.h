@@ -66,6 +66,20 @@ inline QImage gradientFixture(int width, int height)
     return image;
 }
 
+// Random pixels: a JPEG of it is large for its size (about 3 bytes a pixel at quality 100), so a
+// few hundred pixels a side make a file that is read in several pieces.
+inline QImage noiseFixture(int width, int height, quint32 seed = 1)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    quint32 state = seed;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            state = state * 1664525u + 1013904223u;
+            image.setPixel(x, y, 0xff000000u | (state >> 8));
+        }
+    return image;
+}
+
 enum class JpegKind { Colour, Grayscale, Cmyk };
 
 struct JpegOptions {

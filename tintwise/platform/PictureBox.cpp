@@ -81,6 +81,13 @@ void PictureBox::setPicture(const QImage& picture)
     resetBitmap();
 }
 
+void PictureBox::releasePicture()
+{
+    m_picture = QImage();
+    m_bitmap = QImage();
+    update();
+}
+
 QImage& PictureBox::writableBitmap()
 {
     if (!m_bitmap.isNull() && !m_bitmap.isDetached())

@@ -31,6 +31,10 @@ public:
     void setPicture(const QImage& picture);
     const QImage& picture() const { return m_picture; }
     bool hasPicture() const { return !m_picture.isNull(); }
+    // Lets go of the picture and of the persistent bitmap, and changes nothing else: the box keeps
+    // its size, its place and its marks, and paints its background until it is given a picture
+    // again. For handing the picture's memory over to the next one.
+    void releasePicture();
 
     // Removes everything drawn on the box, marks included; its picture stays.
     void Cls();

@@ -2,6 +2,7 @@
 // Tintwise's words for what the picture file reader found.
 #include "PictureLoading.h"
 
+#include "JpegDecoder.h"
 #include "PictureLoadingLimits.h"
 #include "RegularFile.h"
 
@@ -123,9 +124,10 @@ QString damageWarning(const PictureFile& file)
 
 } // namespace
 
-LoadedPicture LoadPicture(const QString& path)
+namespace {
+
+LoadedPicture loaded(PictureFile file)
 {
-    PictureFile file = picturefile::ReadPictureFile(path, TintwisePictureLimits());
     LoadedPicture result;
     if (!file.ok()) {
         result.error = failureMessage(file);
@@ -133,5 +135,18 @@ LoadedPicture LoadPicture(const QString& path)
     }
     result.warning = damageWarning(file);
     result.image = std::move(file.image);
+    result.source = file.source;
     return result;
+}
+
+} // namespace
+
+LoadedPicture LoadPicture(const QString& path, const picturefile::PixelAllocator& allocate)
+{
+    return loaded(picturefile::ReadPictureFile(path, TintwisePictureLimits(), allocate));
+}
+
+LoadedPicture LoadPictureAgain(const QByteArray& source, const picturefile::PixelAllocator& allocate)
+{
+    return loaded(picturefile::DecodeJpegBytes(source, TintwisePictureLimits(), allocate));
 }

@@ -1,17 +1,27 @@
 // SPDX-License-Identifier: MIT
-// Open through the window's command: the dialog it shows, what a good file changes, and that a
-// file that cannot be loaded (or loads damaged) is reported without losing what is on screen.
+// Open through the window's command: the dialog it shows, what a good file changes, that a file
+// that cannot be loaded (or loads damaged) is reported without losing what is on screen, and that
+// the next picture goes into the memory of the one on screen, which comes back if it fails.
 #include "CommonDialog.h"
+#include "JpegDecoder.h"
 #include "MessageBox.h"
+#include "PictureLoading.h"
+#include "PictureFixtures.h"
+#include "RegularFile.h"
 #include "frmMain.h"
 
 #include <QBuffer>
+#include <QCheckBox>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <sys/stat.h>
+
+#include <cerrno>
 
 #include <cstring>
 
@@ -54,6 +64,7 @@ private slots:
     }
     void cleanup()
     {
+        picturefile::SimulateJpegReadErrorAfter(-1);
         setMessageBoxHandler(nullptr);
         setOpenFileNameHandler(nullptr);
         m_messages.clear();
@@ -203,7 +214,129 @@ private slots:
         QVERIFY2(m_messages[0].contains(QStringLiteral("damaged")), qPrintable(m_messages[0]));
     }
 
+    // Opening over a picture that Open put on screen: a JPEG that fits goes into the same memory;
+    // a PNG is decoded by Qt's reader into memory of its own, the old picture untouched meanwhile.
+    void opensIntoTheMemoryOfThePictureOnScreen_data()
+    {
+        using picturefixtures::noiseFixture;
+        QTest::addColumn<QByteArray>("next");
+        QTest::addColumn<QString>("memory");
+        QTest::newRow("same size") << picturefixtures::encodeJpeg(noiseFixture(300, 300, 2)) << "same";
+        QTest::newRow("smaller") << picturefixtures::encodeJpeg(noiseFixture(120, 90, 2)) << "same";
+        QTest::newRow("larger") << picturefixtures::encodeJpeg(noiseFixture(400, 300, 2)) << "any";
+        QTest::newRow("PNG") << picturefixtures::encodeWithQt(noiseFixture(300, 300, 2), "PNG") << "other";
+    }
+    void opensIntoTheMemoryOfThePictureOnScreen()
+    {
+        QFETCH(QByteArray, next);
+        QFETCH(QString, memory);
+        frmMain window;
+        window.show();
+        openFile(window, QStringLiteral("first.jpg"), picturefixtures::encodeJpeg(picturefixtures::noiseFixture(300, 300, 1)));
+        const uchar* const first = window.PicOrg->picture().constBits();
+        searchLowSaturation(window);
+
+        const QString path = openFile(window, QStringLiteral("next.jpg"), next);
+        QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
+        const QImage expected = LoadPicture(path).image;
+        const QString difference = picturefixtures::firstDifference(window.PicOrg->picture(), expected, 0);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+        QCOMPARE(window.PicPhoto->bitmap(), expected);
+        QCOMPARE(window.PicPhoto->size(), expected.size());
+        if (memory != "any")
+            QCOMPARE(window.PicOrg->picture().constBits() == first, memory == "same");
+        QVERIFY(window.PicPan->findChildren<QLabel*>().isEmpty());
+        QVERIFY(window.cmdBt[0]->isEnabled() && !window.Busy);
+    }
+
+    // A read error part-way through the new file, after its first rows went into the memory of the
+    // picture on screen: the old picture comes back, pixel for pixel, with its marks, its size and
+    // its place. When its own file changed or went since it was opened, it cannot be read back, so
+    // it is not handed over at all and stays as it was.
+    void readErrorPartWayBringsThePictureBack_data()
+    {
+        QTest::addColumn<QSize>("nextSize");
+        QTest::addColumn<QString>("oldFile");
+        QTest::newRow("same size, handed over") << QSize(300, 300) << "unchanged";
+        QTest::newRow("larger, handed over") << QSize(400, 300) << "unchanged";
+        QTest::newRow("same size, old file changed since") << QSize(300, 300) << "changed";
+        QTest::newRow("same size, old file removed since") << QSize(300, 300) << "removed";
+    }
+    void readErrorPartWayBringsThePictureBack()
+    {
+        QFETCH(QSize, nextSize);
+        QFETCH(QString, oldFile);
+        frmMain window;
+        window.show();
+        const QString oldPath = openFile(window, QStringLiteral("first.jpg"),
+                                         picturefixtures::encodeJpeg(picturefixtures::noiseFixture(300, 300, 1)));
+        searchLowSaturation(window);
+        window.PicPhoto->move(-30, -40);
+        window.DownX = 12;
+        window.DownY = 34;
+        const QImage unmarked = window.PicOrg->picture().copy();
+        const QImage seen = window.PicPhoto->bitmap().copy();
+        const int shownColumns = window.PicPhoto->marks().shownColumns();
+        QCOMPARE(shownColumns, 300);
+        QVERIFY(seen != unmarked); // marks are shown
+
+        QFile old(oldPath);
+        if (oldFile == "changed") {
+            QVERIFY(old.open(QIODevice::ReadWrite));
+            QVERIFY(old.seek(old.size() / 2));
+            QVERIFY(old.putChar('\x55'));
+            old.close();
+        } else if (oldFile == "removed") {
+            QVERIFY(old.remove());
+        }
+        picturefile::SimulateJpegReadErrorAfter(64 * 1024);
+        const QByteArray next = picturefixtures::encodeJpeg(picturefixtures::noiseFixture(nextSize.width(), nextSize.height(), 2));
+        QVERIFY(next.size() > 2 * 64 * 1024);
+        openFile(window, QStringLiteral("next.jpg"), next);
+        picturefile::SimulateJpegReadErrorAfter(-1);
+
+        QCOMPARE(m_messages.size(), 1);
+        QVERIFY2(m_messages[0].contains(QStringLiteral("next.jpg")), qPrintable(m_messages[0]));
+        QVERIFY2(m_messages[0].contains(picturefile::SystemErrorText(EIO)), qPrintable(m_messages[0]));
+        QString difference = picturefixtures::firstDifference(window.PicOrg->picture(), unmarked, 0);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+        difference = picturefixtures::firstDifference(window.PicPhoto->bitmap(), seen, 0);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+        QCOMPARE(window.PicPhoto->marks().shownColumns(), shownColumns);
+        QCOMPARE(window.PicPhoto->geometry(), QRect(-30, -40, 300, 300));
+        QCOMPARE(window.PicOrg->size(), QSize(300, 300));
+        QCOMPARE(window.DownX, 12);
+        QCOMPARE(window.DownY, 34);
+        QVERIFY(window.PicPan->findChildren<QLabel*>().isEmpty());
+        QVERIFY(window.cmdBt[0]->isEnabled() && !window.Busy);
+
+        // Reset still shows the picture without its marks.
+        window.cmdBt[2]->click();
+        QCOMPARE(window.PicPhoto->bitmap(), unmarked);
+    }
+
 private:
+    // Writes the file and opens it through the window's Open command.
+    QString openFile(frmMain& window, const QString& name, const QByteArray& bytes)
+    {
+        m_answer = m_dir.filePath(name);
+        QFile file(m_answer);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+            qFatal("cannot write %s", qPrintable(m_answer));
+        file.close();
+        window.cmdBt[0]->click();
+        return m_answer;
+    }
+
+    // The low-saturation search up to 20 %, "check 0%" ticked: it marks a good part of a noisy
+    // picture.
+    static void searchLowSaturation(frmMain& window)
+    {
+        window.HSSatu->setValue(20);
+        window.Check1->setChecked(true);
+        window.cmdBt[5]->click();
+    }
+
     QTemporaryDir m_dir;
     QString m_answer;
     OPENFILENAMEA m_asked;
