@@ -15,12 +15,25 @@
 using picturefile::ImageBytes;
 using picturefile::LargeBuffer;
 
-// What the loading thread and the window share during one Open. The loading thread writes only
-// while the window's thread waits for it, or before the load ends; the window reads after.
+namespace {
+
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(PhotoMemory)
+};
+
+} // namespace
+
+// What the loading thread and the window share during one Open. The loading thread reads the first
+// three; the window's thread does the hand-over under `mutex` while the loading thread waits for
+// `answered`; the window reads the rest once the load is over.
 struct PhotoMemory::HandOver {
     QString path;                          // the old picture's file and what was read of it
     picturefile::SourceFingerprint source;
     bool possible = false;                 // the old picture may be handed over
+
+    std::mutex mutex;
+    std::condition_variable answer;
+    bool answered = false;
 
     picturefile::SourceBytes oldBytes;     // its file, read back
     bool handedOver = false;

@@ -16,6 +16,14 @@
     </message>
 </context>
 <context>
+    <name>PhotoMemory</name>
+    <message>
+        <source>The picture that was open could not be shown again: %1</source>
+        <extracomment>After the reason why a picture could not be opened; %1 is the reason why the picture that was open before cannot be shown again.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>PhotoOpening</name>
     <message>
         <source>Jpg File (*.jpg)</source>
