@@ -41,7 +41,8 @@ public:
     bool fits(QSize size, QImage::Format format) const;
     // An image of that size and format over the buffer, its pixels whatever the memory holds (the
     // caller writes every one); null when it does not fit. The pages past its end are given back
-    // to the system, so a smaller picture in a larger buffer takes only its own memory.
+    // to the system, so a smaller picture in a larger buffer takes only its own memory: an image
+    // made over the buffer before must be gone.
     QImage image(QSize size, QImage::Format format);
     // Whether the image's pixels lie in this buffer.
     bool holds(const QImage& image) const;
