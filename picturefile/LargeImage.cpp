@@ -3,14 +3,21 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <new>
+#include <system_error>
+
+#ifndef MADV_POPULATE_WRITE
+#define MADV_POPULATE_WRITE 23 // Linux 5.14; older kernels refuse it, and nothing is faulted in ahead
+#endif
 
 namespace picturefile {
 namespace {
 constexpr qsizetype kLargePage = qsizetype(2) << 20;
+constexpr qsizetype kFaultInStep = 2 * kLargePage; // between two looks at the stop flag
 constexpr qsizetype kSmallPage = 4096;
 constexpr qsizetype kWorthIt = 4 * kLargePage; // below this the usual allocation is as good
 
@@ -78,6 +85,32 @@ bool LargeBuffer::holds(const QImage& image) const
 {
     const uchar* bits = image.constBits();
     return bits != nullptr && bits >= m_data && bits + image.sizeInBytes() <= m_data + m_capacity;
+}
+
+FaultInFromTheEnd::FaultInFromTheEnd(std::shared_ptr<LargeBuffer> buffer, qsizetype bytes)
+{
+    if (!buffer || bytes <= 0)
+        return;
+    const qsizetype end = std::min(roundUp(bytes, kSmallPage), buffer->capacity());
+    try {
+        m_thread = std::thread([this, buffer = std::move(buffer), end] {
+            for (qsizetype to = end; to > 0 && !m_stop.load(std::memory_order_relaxed);) {
+                const qsizetype from = std::max<qsizetype>(0, to - kFaultInStep);
+                if (madvise(buffer->data() + from, size_t(to - from), MADV_POPULATE_WRITE) != 0)
+                    break; // not supported here, or no memory: the writer faults its pages in itself
+                to = from;
+            }
+        });
+    } catch (const std::system_error&) {
+        // No thread to spare: the writer faults every page in itself.
+    }
+}
+
+FaultInFromTheEnd::~FaultInFromTheEnd()
+{
+    m_stop.store(true, std::memory_order_relaxed);
+    if (m_thread.joinable())
+        m_thread.join();
 }
 
 QImage allocateOnLargePages(QSize size, QImage::Format format)

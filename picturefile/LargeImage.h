@@ -4,7 +4,9 @@
 // more than filling it, so large buffers are asked to be backed by 2 MB pages.
 #include <QImage>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 
 namespace picturefile {
 
@@ -39,7 +41,8 @@ public:
     bool fits(QSize size, QImage::Format format) const;
     // An image of that size and format over the buffer, its pixels whatever the memory holds (the
     // caller writes every one); null when it does not fit. The pages past its end are given back
-    // to the system, so a smaller picture in a larger buffer takes only its own memory.
+    // to the system, so a smaller picture in a larger buffer takes only its own memory: an image
+    // made over the buffer before must be gone.
     QImage image(QSize size, QImage::Format format);
     // Whether the image's pixels lie in this buffer.
     bool holds(const QImage& image) const;
@@ -48,6 +51,24 @@ private:
     LargeBuffer(uchar* data, qsizetype capacity) : m_data(data), m_capacity(capacity) {}
     uchar* m_data;
     qsizetype m_capacity;
+};
+
+// Has the system fault in the pages of a buffer's first `bytes` bytes on a thread of its own, from
+// the end backwards, while the caller writes the buffer from the start: where first touching fresh
+// memory is dear (the system clears every page, a virtual machine's host may have to supply it
+// too), the two halves are paid for side by side instead of one after the other. The pages' content
+// is not touched (MADV_POPULATE_WRITE), so the writer needs no lock; pages already there cost
+// nothing. Stops, and is waited for, when it goes.
+class FaultInFromTheEnd {
+public:
+    FaultInFromTheEnd(std::shared_ptr<LargeBuffer> buffer, qsizetype bytes);
+    ~FaultInFromTheEnd();
+    FaultInFromTheEnd(const FaultInFromTheEnd&) = delete;
+    FaultInFromTheEnd& operator=(const FaultInFromTheEnd&) = delete;
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
 };
 
 } // namespace picturefile

@@ -40,6 +40,7 @@ struct PhotoMemory::HandOver {
     int shownColumns = 0;                  // the marks shown over it
     std::shared_ptr<LargeBuffer> kept;     // its memory, once handed over, while nothing else holds it
     std::shared_ptr<LargeBuffer> used;     // where the new picture was decoded
+    std::unique_ptr<picturefile::FaultInFromTheEnd> faultIn; // its pages, while the decoder writes
 };
 
 PhotoMemory::PhotoMemory(PictureBox& unmarked, PictureBox& working, QWidget& viewport)
@@ -65,9 +66,11 @@ LoadedPicture PhotoMemory::open(const QString& path)
     state.source = m_source;
     state.possible = canHandOver();
     LoadedPicture loaded = loadPhotoWhileResponsive([this, &state, &path] {
-        return LoadPicture(path, [this, &state](QSize size, QImage::Format format) {
+        LoadedPicture result = LoadPicture(path, [this, &state](QSize size, QImage::Format format) {
             return allocate(state, size, format);
         });
+        state.faultIn.reset();
+        return result;
     });
     if (!loaded.ok()) {
         if (state.handedOver)
@@ -105,7 +108,14 @@ QImage PhotoMemory::allocate(HandOver& state, QSize size, QImage::Format format)
         state.kept.reset(); // a larger picture: the old memory goes before the new is asked for
         state.used = LargeBuffer::allocate(ImageBytes(size, format));
     }
-    return state.used ? state.used->image(size, format) : QImage();
+    if (!state.used)
+        return QImage();
+    QImage image = state.used->image(size, format);
+    // Fresh pages (or the part of a kept buffer given back by a smaller picture) are faulted in
+    // on the side, from the end, while the decoder fills the picture from the top.
+    if (!image.isNull())
+        state.faultIn = std::make_unique<picturefile::FaultInFromTheEnd>(state.used, image.sizeInBytes());
+    return image;
 }
 
 // On the window's thread, while the loading thread waits.

@@ -103,6 +103,28 @@ private slots:
         QVERIFY(!LargeBuffer::allocate(0));
     }
 
+    // Faulting a buffer's pages in from the end leaves alone what is in it and what the writer
+    // writes meanwhile from the start, and stops when it goes, finished or not.
+    void faultingInKeepsTheContent()
+    {
+        const qsizetype bytes = 24 << 20;
+        std::shared_ptr<LargeBuffer> buffer = LargeBuffer::allocate(bytes);
+        QVERIFY(buffer);
+        uchar* const data = buffer->data();
+        std::memset(data + bytes / 2, 0x5a, size_t(bytes / 2)); // there before
+        {
+            picturefile::FaultInFromTheEnd faultIn(buffer, bytes);
+            for (qsizetype at = 0; at < bytes / 2; at += 4096) // written meanwhile, page by page
+                std::memset(data + at, int(at / 4096 % 251), 4096);
+        }
+        for (qsizetype at = 0; at < bytes / 2; at += 4096)
+            QCOMPARE(int(data[at + 4095]), int(at / 4096 % 251));
+        QCOMPARE(int(data[bytes / 2]), 0x5a);
+        QCOMPARE(int(data[bytes - 1]), 0x5a);
+        { picturefile::FaultInFromTheEnd stoppedAtOnce(buffer, bytes); }
+        { picturefile::FaultInFromTheEnd nothing(nullptr, bytes); }
+    }
+
     // The decoder writes every pixel of the memory it is given, in each layout it produces.
     void decodesIntoTheMemoryGiven_data()
     {
