@@ -7,7 +7,7 @@
 #pragma once
 
 #include "RunTime.h"
-#include "panel_ids.h"
+#include "PanelIds.h"
 
 #include <QString>
 

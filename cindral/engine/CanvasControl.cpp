@@ -26,40 +26,40 @@ QSize CanvasControl::pixelSize() const
 
 void CanvasControl::attach(rt::CanvasState* state, std::function<void(int, int)> onPointerMove)
 {
-    state_ = state;
-    onPointerMove_ = std::move(onPointerMove);
-    pixels_ = DevicePixels::fromLogical(placeInWindow(), devicePixelRatioF());
-    const QRect cover = DevicePixels::pointerCover(pixels_, devicePixelRatioF());
+    m_state = state;
+    m_onPointerMove = std::move(onPointerMove);
+    m_pixels = DevicePixels::fromLogical(placeInWindow(), devicePixelRatioF());
+    const QRect cover = DevicePixels::pointerCover(m_pixels, devicePixelRatioF());
     setFixedSize(cover.size());
     move(pos() + cover.topLeft() - placeInWindow().topLeft());
     setAttribute(Qt::WA_OpaquePaintEvent,
-                 DevicePixelMap(*this, pixels_.topLeft()).toContent(rect()) == QRect(QPoint(0, 0), pixels_.size()));
+                 DevicePixelMap(*this, m_pixels.topLeft()).toContent(rect()) == QRect(QPoint(0, 0), m_pixels.size()));
     update();
 }
 
 void CanvasControl::repaintPixels(const QRect& pixels)
 {
-    update(DevicePixelMap(*this, pixels_.topLeft()).toLogical(pixels));
+    update(DevicePixelMap(*this, m_pixels.topLeft()).toLogical(pixels));
 }
 
 void CanvasControl::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    const DevicePixelMap map(*this, pixels_.topLeft());
+    const DevicePixelMap map(*this, m_pixels.topLeft());
     map.paintInContent(painter);
-    const QRect area = map.toContent(event->rect()) & QRect(QPoint(0, 0), pixels_.size());
+    const QRect area = map.toContent(event->rect()) & QRect(QPoint(0, 0), m_pixels.size());
     painter.fillRect(area, QColor::fromRgb(rt::kCanvasBackground));
-    if (state_ && !state_->shown.isNull()) {
-        const QRect drawn = area & state_->shown.rect();
+    if (m_state && !m_state->shown.isNull()) {
+        const QRect drawn = area & m_state->shown.rect();
         if (!drawn.isEmpty())
-            painter.drawImage(drawn.topLeft(), state_->shown, drawn);
+            painter.drawImage(drawn.topLeft(), m_state->shown, drawn);
     }
 }
 
 void CanvasControl::mouseMoveEvent(QMouseEvent* event)
 {
-    const QPoint p = DevicePixelMap(*this, pixels_.topLeft()).pointer(*event).toPoint();
-    if (onPointerMove_ && state_ && state_->shown.rect().contains(p))
-        onPointerMove_(p.x(), p.y());
+    const QPoint p = DevicePixelMap(*this, m_pixels.topLeft()).pointer(*event).toPoint();
+    if (m_onPointerMove && m_state && m_state->shown.rect().contains(p))
+        m_onPointerMove(p.x(), p.y());
     QWidget::mouseMoveEvent(event);
 }

@@ -78,7 +78,7 @@ private:
 // The close box sends the close event to the panel callback and leaves the panel open.
 class CloseFilter : public QObject {
 public:
-    CloseFilter(PanelRecord* panel, QObject* parent) : QObject(parent), panel_(panel) {}
+    CloseFilter(PanelRecord* panel, QObject* parent) : QObject(parent), m_panel(panel) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -86,12 +86,12 @@ protected:
         if (event->type() != QEvent::Close || watched != parent())
             return false;
         event->ignore();
-        DispatchPanelEvent(*panel_, kEventClose, 0, 0);
+        DispatchPanelEvent(*m_panel, kEventClose, 0, 0);
         return true;
     }
 
 private:
-    PanelRecord* panel_;
+    PanelRecord* m_panel;
 };
 
 bool IntProperty(const QObject* o, const char* name, int& value)

@@ -67,24 +67,24 @@ using appsupport::UncheckedQtCall;
 // the pool's mutex, and read only after run() has taken it: ThreadSanitizer sees the hand-over.
 class PoolTask : public QRunnable {
 public:
-    explicit PoolTask(int32_t id) : id_(id) {}
+    explicit PoolTask(int32_t id) : m_id(id) {}
 
     void run() override
     {
         const CheckedOnQtThread checked;
         Pool& p = P();
         std::unique_lock lock(p.mutex);
-        const FunctionRecord& r = p.records.at(id_);
+        const FunctionRecord& r = p.records.at(m_id);
         const PoolFunction fn = r.fn;
         void* const data = r.data;
         lock.unlock();
 
-        tRunningId = id_;
+        tRunningId = m_id;
         fn(data);
         tRunningId = 0;
 
         lock.lock();
-        auto it = p.records.find(id_);
+        auto it = p.records.find(m_id);
         it->second.done = true;
         if (it->second.released)
             p.records.erase(it);
@@ -95,7 +95,7 @@ public:
     }  // unchecked again: QThreadPool deletes this task and takes the next one
 
 private:
-    const int32_t id_;
+    const int32_t m_id;
 };
 
 // A pool thread that blocks on another function gives its place in the pool up meanwhile, so the

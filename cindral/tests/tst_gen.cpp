@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Gen: which pixels the worker marks and where, its readouts, and its refusals.
-#include "fixtures.h"
-#include "harness.h"
+#include "Fixtures.h"
+#include "Harness.h"
 
 #include <QTemporaryDir>
 

@@ -4,8 +4,8 @@
 // buffers differ.
 #include "PictureFile.h"
 #include "PictureFixtures.h"
-#include "fixtures.h"
-#include "harness.h"
+#include "Fixtures.h"
+#include "Harness.h"
 
 #include <QDir>
 #include <QFileInfo>

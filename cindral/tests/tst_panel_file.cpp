@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The panel files of both deliverables against the control map in panel_ids.h, and the panel
+// The panel files of both deliverables against the control map in PanelIds.h, and the panel
 // files that are variants of the release one against it.
-#include "panel_ids.h"
+#include "PanelIds.h"
 
 #include <QDomDocument>
 #include <QFile>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The canvas probe of cindral_dbg: position and colour of the canvas pixel under the pointer.
-#include "fixtures.h"
-#include "harness.h"
+#include "Fixtures.h"
+#include "Harness.h"
 
 #include <QTemporaryDir>
 

@@ -3,8 +3,8 @@
 // holds one pixel per device pixel of its place and shows them one to one, Gen's marks included, and
 // the probe reads the canvas pixel under the pointer at known device positions of the panel.
 #include "ScreenPointer.h"
-#include "fixtures.h"
-#include "harness.h"
+#include "Fixtures.h"
+#include "Harness.h"
 
 #include <QTemporaryDir>
 

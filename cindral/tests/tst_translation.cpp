@@ -6,8 +6,8 @@
 // could not if the callback names in the panel file were translated.
 #include "MarkingTranslator.h"
 #include "PictureFixtures.h"
-#include "fixtures.h"
-#include "harness.h"
+#include "Fixtures.h"
+#include "Harness.h"
 
 #include <QAbstractButton>
 #include <QFile>

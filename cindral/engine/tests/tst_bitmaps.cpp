@@ -85,16 +85,16 @@ QByteArray Rows24(const QVector<uint32_t>& rgb, int width)  // rows as given, pa
 
 class tst_Bitmaps : public QObject {
     Q_OBJECT
-    QTemporaryDir dir_;
+    QTemporaryDir m_dir;
 
     QString write(const QString& name, const QByteArray& bytes)
     {
-        const QString file = dir_.filePath(name);
+        const QString file = m_dir.filePath(name);
         return panelfiles::Write(file, bytes) ? file : QString();
     }
 
 private slots:
-    void initTestCase() { QVERIFY(dir_.isValid()); }
+    void initTestCase() { QVERIFY(m_dir.isValid()); }
 
     void bmpVariants_data()
     {
@@ -243,7 +243,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QByteArray, bytes);
         QFETCH(int, expected);
-        const QString file = name == "missing.bmp" ? dir_.filePath(name) : write(name, bytes);
+        const QString file = name == "missing.bmp" ? m_dir.filePath(name) : write(name, bytes);
         int32_t id = 4242;
         QCOMPARE(GetBitmapFromFile(file.toUtf8().constData(), &id), expected);
         QCOMPARE(id, 4242);
@@ -253,13 +253,13 @@ private slots:
     // A FIFO, a directory: refused at once, without reading (no writer ever opens the FIFO).
     void onlyRegularFiles()
     {
-        const QByteArray fifo = dir_.filePath("pipe.jpg").toUtf8();
+        const QByteArray fifo = m_dir.filePath("pipe.jpg").toUtf8();
         QCOMPARE(mkfifo(fifo.constData(), 0600), 0);
         int32_t id = 0, w = 0, h = 0;
         int64_t bytes = 0;
         QCOMPARE(GetBitmapFromFile(fifo.constData(), &id), kRtErrNotRegularFile);
         QCOMPARE(QueryBitmapFile(fifo.constData(), &w, &h, &bytes), kRtErrNotRegularFile);
-        QCOMPARE(GetBitmapFromFile(dir_.path().toUtf8().constData(), &id), kRtErrNotRegularFile);
+        QCOMPARE(GetBitmapFromFile(m_dir.path().toUtf8().constData(), &id), kRtErrNotRegularFile);
     }
 
     void headerQuery_data()

@@ -63,15 +63,15 @@ const CallbackEntry kCallbacks[] = {RT_CALLBACK(onButton), RT_CALLBACK(onCanvas)
 
 class tst_Panels : public QObject {
     Q_OBJECT
-    QTemporaryDir dir_;
-    int32_t panel_ = 0;
+    QTemporaryDir m_dir;
+    int32_t m_panel = 0;
 
-    QString path(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
+    QString path(const char* name) const { return m_dir.filePath(QString::fromLatin1(name)); }
 
     int32_t load(const QByteArray& xml, int32_t resourceId = 1)
     {
         static int n = 0;
-        const QString file = dir_.filePath(QStringLiteral("p%1.uir").arg(++n));
+        const QString file = m_dir.filePath(QStringLiteral("p%1.uir").arg(++n));
         if (!Write(file, xml))
             return INT32_MIN;
         return LoadPanel(0, file.toUtf8().constData(), resourceId);
@@ -96,7 +96,7 @@ class tst_Panels : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY(dir_.isValid());
+        QVERIFY(m_dir.isValid());
         QVERIFY(InitRunTimeEngineEx(qApp, nullptr, nullptr) != 0);
         QCOMPARE(RegisterCallbacks(kCallbacks, std::size(kCallbacks)), 0);
     }
@@ -106,13 +106,13 @@ private slots:
         gEvents.clear();
         gQuitClicks = 0;
         TakeQuitRequest();
-        panel_ = standardPanel();
-        QVERIFY(panel_ > 0);
+        m_panel = standardPanel();
+        QVERIFY(m_panel > 0);
     }
 
     void cleanup()
     {
-        DiscardPanel(panel_);
+        DiscardPanel(m_panel);
         TakeQuitRequest();
     }
 
@@ -159,14 +159,14 @@ private slots:
         QCOMPARE(load(xml, resourceId), expected);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(QApplication::topLevelWidgets().size(), before);
-        QCOMPARE(SetCtrlVal(panel_, 6, 42), 0);
-        QCOMPARE(ShownValue(panel_, 6), std::optional<int32_t>(42));
+        QCOMPARE(SetCtrlVal(m_panel, 6, 42), 0);
+        QCOMPARE(ShownValue(m_panel, 6), std::optional<int32_t>(42));
     }
 
     void loadRefusesWhatIsNotAFile()
     {
         QCOMPARE(LoadPanel(0, path("missing.uir").toUtf8().constData(), 1), kRtErrFileNotFound);
-        QCOMPARE(LoadPanel(0, dir_.path().toUtf8().constData(), 1), kRtErrNotRegularFile);
+        QCOMPARE(LoadPanel(0, m_dir.path().toUtf8().constData(), 1), kRtErrNotRegularFile);
         const QByteArray fifo = path("fifo.uir").toUtf8();
         QCOMPARE(mkfifo(fifo.constData(), 0600), 0);
         QCOMPARE(LoadPanel(0, fifo.constData(), 1), kRtErrNotRegularFile);  // returns, does not wait for a writer
@@ -179,7 +179,7 @@ private slots:
         const QString file = QCoreApplication::applicationDirPath() + u'/' + name;
         QVERIFY(Write(file, Panel(1, "", Control("QSpinBox", 6, ""))));
         const QString cwd = QDir::currentPath();
-        QDir::setCurrent(dir_.path());
+        QDir::setCurrent(m_dir.path());
         const int32_t h = LoadPanel(0, name.toUtf8().constData(), 1);
         QDir::setCurrent(cwd);
         QFile::remove(file);
@@ -238,55 +238,55 @@ private slots:
 
     void eventsReachTheirCallbacks()
     {
-        QTest::mouseClick(ControlWidget(panel_, 3), Qt::LeftButton);
-        QVERIFY(!PanelWidget(panel_)->close());  // the close box does not close the panel
+        QTest::mouseClick(ControlWidget(m_panel, 3), Qt::LeftButton);
+        QVERIFY(!PanelWidget(m_panel)->close());  // the close box does not close the panel
         QMouseEvent move(QEvent::MouseMove, QPointF(5, 3), QPointF(5, 3), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(ControlWidget(panel_, 2), &move);
+        QCoreApplication::sendEvent(ControlWidget(m_panel, 2), &move);
 
         const std::vector<Event> expected = {
-            {panel_, 3, kEventCommit, 0, 0},
-            {panel_, -1, kEventClose, 0, 0},
-            {panel_, 2, kEventPointerMove, 3, 5},  // data 1 = y, data 2 = x
+            {m_panel, 3, kEventCommit, 0, 0},
+            {m_panel, -1, kEventClose, 0, 0},
+            {m_panel, 2, kEventPointerMove, 3, 5},  // data 1 = y, data 2 = x
         };
         QCOMPARE(gEvents, expected);
-        QVERIFY(PanelWidget(panel_)->isVisible());
+        QVERIFY(PanelWidget(m_panel)->isVisible());
     }
 
     void runUntilQuitThenNoMoreCallbacks()
     {
-        QPushButton* quit = qobject_cast<QPushButton*>(ControlWidget(panel_, 9));
+        QPushButton* quit = qobject_cast<QPushButton*>(ControlWidget(m_panel, 9));
         QVERIFY(quit);
         QTimer::singleShot(0, quit, [quit, this] {
             QTest::mouseClick(quit, Qt::LeftButton);
             QTest::mouseClick(quit, Qt::LeftButton);           // after the quit: not dispatched
-            QTest::mouseClick(ControlWidget(panel_, 3), Qt::LeftButton);
-            QVERIFY(!PanelWidget(panel_)->close());
+            QTest::mouseClick(ControlWidget(m_panel, 3), Qt::LeftButton);
+            QVERIFY(!PanelWidget(m_panel)->close());
         });
         QCOMPARE(RunUserInterface(), 7);
         QCOMPARE(gQuitClicks, 1);
         QVERIFY(gEvents.empty());
         // Once the loop has ended, callbacks run again.
-        QVERIFY(SendControlEvent(panel_, 3, kEventCommit, 0, 0));
+        QVERIFY(SendControlEvent(m_panel, 3, kEventCommit, 0, 0));
         QCOMPARE(gEvents.size(), size_t(1));
     }
 
     void quitBeforeTheLoopEndsItAtOnce()
     {
         QCOMPARE(QuitUserInterface(3), 0);
-        QVERIFY(!SendControlEvent(panel_, 3, kEventCommit, 0, 0));
+        QVERIFY(!SendControlEvent(m_panel, 3, kEventCommit, 0, 0));
         QCOMPARE(RunUserInterface(), 3);
         QVERIFY(!TakeQuitRequest());
     }
 
     void readoutShowsTheLastValue()
     {
-        QCOMPARE(SetCtrlVal(panel_, 6, -2147483647 - 1), 0);
-        QCOMPARE(ShownValue(panel_, 6), std::optional<int32_t>(INT32_MIN));
-        QCOMPARE(SetCtrlVal(panel_, 6, 1920), 0);
-        QCOMPARE(ShownValue(panel_, 6), std::optional<int32_t>(1920));
-        QCOMPARE(SetCtrlVal(panel_, 2, 1), kRtErrBadControl);    // a canvas is no readout
-        QCOMPARE(SetCtrlVal(panel_, 77, 1), kRtErrBadControl);
-        QCOMPARE(SetCtrlVal(panel_ + 1000, 6, 1), kRtErrBadPanel);
+        QCOMPARE(SetCtrlVal(m_panel, 6, -2147483647 - 1), 0);
+        QCOMPARE(ShownValue(m_panel, 6), std::optional<int32_t>(INT32_MIN));
+        QCOMPARE(SetCtrlVal(m_panel, 6, 1920), 0);
+        QCOMPARE(ShownValue(m_panel, 6), std::optional<int32_t>(1920));
+        QCOMPARE(SetCtrlVal(m_panel, 2, 1), kRtErrBadControl);    // a canvas is no readout
+        QCOMPARE(SetCtrlVal(m_panel, 77, 1), kRtErrBadControl);
+        QCOMPARE(SetCtrlVal(m_panel + 1000, 6, 1), kRtErrBadPanel);
     }
 
     void canvasDrawing()
@@ -299,40 +299,40 @@ private slots:
 
         auto pixel = [this](int x, int y) {
             int32_t c = -1;
-            return CanvasGetPixel(panel_, 2, MakePoint(x, y), &c) == 0 ? c : -1;
+            return CanvasGetPixel(m_panel, 2, MakePoint(x, y), &c) == 0 ? c : -1;
         };
         // Whole bitmap at the top-left, unscaled.
-        QCOMPARE(CanvasDrawBitmap(panel_, 2, bitmap, MakeRect(0, 0, -1, -1), MakeRect(0, 0, -2, -2)), 0);
+        QCOMPARE(CanvasDrawBitmap(m_panel, 2, bitmap, MakeRect(0, 0, -1, -1), MakeRect(0, 0, -2, -2)), 0);
         QCOMPARE(pixel(0, 0), 0x20);
         QCOMPARE(pixel(2, 1), 0x32);
         QCOMPARE(pixel(3, 0), 0xFFFFFF);
         // Near the corner: clipped to the canvas.
-        QCOMPARE(CanvasDrawBitmap(panel_, 2, bitmap, MakeRect(0, 0, -1, -1), MakeRect(4, 4, -2, -2)), 0);
+        QCOMPARE(CanvasDrawBitmap(m_panel, 2, bitmap, MakeRect(0, 0, -1, -1), MakeRect(4, 4, -2, -2)), 0);
         QCOMPARE(pixel(4, 4), 0x20);
         QCOMPARE(pixel(5, 4), 0x21);
         // Clear from (1, 1) to the edges.
-        QCOMPARE(CanvasClear(panel_, 2, MakeRect(1, 1, -1, -1)), 0);
+        QCOMPARE(CanvasClear(m_panel, 2, MakeRect(1, 1, -1, -1)), 0);
         QCOMPARE(pixel(0, 1), 0x30);
         QCOMPARE(pixel(1, 0), 0x21);
         QCOMPARE(pixel(1, 1), 0xFFFFFF);
         QCOMPARE(pixel(5, 4), 0xFFFFFF);
         // Points take the pen colour; outside the canvas nothing is drawn or read.
-        QCOMPARE(SetCtrlAttribute(panel_, 2, kAttrPenColor, 0xFF0000), 0);
-        QCOMPARE(CanvasDrawPoint(panel_, 2, MakePoint(5, 4)), 0);
+        QCOMPARE(SetCtrlAttribute(m_panel, 2, kAttrPenColor, 0xFF0000), 0);
+        QCOMPARE(CanvasDrawPoint(m_panel, 2, MakePoint(5, 4)), 0);
         QCOMPARE(pixel(5, 4), 0xFF0000);
-        QCOMPARE(CanvasDrawPoint(panel_, 2, MakePoint(6, 0)), kRtErrBadArgument);
-        QCOMPARE(CanvasDrawPoint(panel_, 2, MakePoint(-1, 0)), kRtErrBadArgument);
+        QCOMPARE(CanvasDrawPoint(m_panel, 2, MakePoint(6, 0)), kRtErrBadArgument);
+        QCOMPARE(CanvasDrawPoint(m_panel, 2, MakePoint(-1, 0)), kRtErrBadArgument);
         int32_t untouched = 12345;
-        QCOMPARE(CanvasGetPixel(panel_, 2, MakePoint(0, 5), &untouched), kRtErrBadArgument);
+        QCOMPARE(CanvasGetPixel(m_panel, 2, MakePoint(0, 5), &untouched), kRtErrBadArgument);
         QCOMPARE(untouched, 12345);
-        QCOMPARE(SetCtrlAttribute(panel_, 2, 999, 0), kRtErrBadAttribute);
-        QCOMPARE(SetCtrlAttribute(panel_, 6, kAttrPenColor, 0), kRtErrBadAttribute);
-        QCOMPARE(CanvasDrawBitmap(panel_, 2, bitmap + 1000, MakeRect(0, 0, -1, -1), MakeRect(0, 0, -2, -2)), kRtErrBadBitmap);
+        QCOMPARE(SetCtrlAttribute(m_panel, 2, 999, 0), kRtErrBadAttribute);
+        QCOMPARE(SetCtrlAttribute(m_panel, 6, kAttrPenColor, 0), kRtErrBadAttribute);
+        QCOMPARE(CanvasDrawBitmap(m_panel, 2, bitmap + 1000, MakeRect(0, 0, -1, -1), MakeRect(0, 0, -2, -2)), kRtErrBadBitmap);
 
         // What the widget paints is what the canvas holds.
-        const QImage pixels = CanvasPixels(panel_, 2);
+        const QImage pixels = CanvasPixels(m_panel, 2);
         QCOMPARE(pixels.size(), QSize(6, 5));
-        const QImage shown = ControlWidget(panel_, 2)->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage shown = ControlWidget(m_panel, 2)->grab().toImage().convertToFormat(QImage::Format_RGB32);
         QCOMPARE(shown, pixels);
         QCOMPARE(DiscardBitmap(bitmap), 0);
         QCOMPARE(DiscardBitmap(bitmap), kRtErrBadBitmap);
@@ -414,7 +414,7 @@ private slots:
             return std::nullopt;
         });
         char path[kMaxPathLength];
-        const QByteArray start = dir_.path().toUtf8();
+        const QByteArray start = m_dir.path().toUtf8();
         QCOMPARE(FileSelectPopup(start.constData(), "*.jpg", "*.jpg", "t", label, 0, 0, 1, makeDirectory, path),
                  kFileSelectCancelled);
         SetFileDialogHook({});

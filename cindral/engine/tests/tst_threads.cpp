@@ -120,7 +120,7 @@ int waitForSelf(void*)
 
 class tst_Threads : public QObject {
     Q_OBJECT
-    QTemporaryDir dir_;
+    QTemporaryDir m_dir;
 
     int32_t schedule(PoolFunction fn, void* data = nullptr)
     {
@@ -133,7 +133,7 @@ private slots:
     {
         QVERIFY(InitRunTimeEngineEx(qApp, nullptr, nullptr) != 0);
         QCOMPARE(RegisterCallbacks(kCallbacks, std::size(kCallbacks)), 0);
-        const QString file = dir_.filePath("p.uir");
+        const QString file = m_dir.filePath("p.uir");
         QVERIFY(Write(file, Panel(1, "", Control("CanvasControl", 2, "", 0, 0, 8, 4)
                                              + Control("QPushButton", 3, "onButton", 0, 10, 60, 24)
                                              + Control("QSpinBox", 13, "", 0, 40, 80, 24)
