@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "DevicePixels.h"
+#include "appsupport/DevicePixels.h"
 
 #include <QMouseEvent>
 #include <QPainter>

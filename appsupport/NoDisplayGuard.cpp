@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "NoDisplayGuard.h"
+#include "appsupport/NoDisplayGuard.h"
 
 #include <QByteArray>
 #include <QtGlobal>

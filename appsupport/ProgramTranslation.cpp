@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ProgramTranslation.h"
+#include "appsupport/ProgramTranslation.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "SessionFileDialog.h"
+#include "appsupport/SessionFileDialog.h"
 
 #include <QSettings>
 

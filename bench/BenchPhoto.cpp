@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "BenchPhoto.h"
+#include "bench/BenchPhoto.h"
 
-#include "PictureLoading.h"
+#include "tintwise/platform/PictureLoading.h"
 
 #include <QFile>
 #include <QRandomGenerator>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "JpegPeer.h"
+#include "bench/JpegPeer.h"
 
 #include <QElapsedTimer>
 

@@ -17,10 +17,10 @@
 // Run by e2e_xvfb.sh, which starts the X server:
 //   bench_e2e_xvfb <tintwise binary> [--size 6000x4000] [--runs 7] [--xserver-pid PID]
 // With --write-photos DIR it only writes the two photos (photo.jpg, mirror.jpg) into DIR.
-#include "BenchPhoto.h"
-#include "JpegPeer.h"
-#include "PictureLoading.h"
-#include "XDriver.h"
+#include "bench/BenchPhoto.h"
+#include "bench/JpegPeer.h"
+#include "tintwise/platform/PictureLoading.h"
+#include "tintwise/tests/XDriver.h"
 
 #include <QCoreApplication>
 #include <QDir>

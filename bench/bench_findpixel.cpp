@@ -11,12 +11,12 @@
 // size; without it a photo-like picture is generated (gradients, texture and gray areas).
 //
 //   QT_QPA_PLATFORM=offscreen bench_findpixel [--benchmark_repetitions=5]
-#include "Application.h"
-#include "BenchPhoto.h"
-#include "MarkRule.h"
-#include "MarkScan.h"
-#include "PictureLoading.h"
-#include "frmMain.h"
+#include "tintwise/platform/Application.h"
+#include "bench/BenchPhoto.h"
+#include "tintwise/MarkRule.h"
+#include "tintwise/MarkScan.h"
+#include "tintwise/platform/PictureLoading.h"
+#include "tintwise/frmMain.h"
 
 #include <QApplication>
 #include <QDir>

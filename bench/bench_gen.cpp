@@ -6,7 +6,7 @@
 // BM_BareCompare is the floor: the same buffer walked with only the byte comparison. BM_Gen also
 // reports its time as a multiple of that floor (counter "x_bare").
 // Run with QT_QPA_PLATFORM=offscreen.
-#include "cindral.h"
+#include "cindral/cindral.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,10 +2,10 @@
 // tintwise-report's work on one 24-megapixel photo (6000 x 4000, BenchPhoto), part by part, on
 // one thread: reading the JPEG, classifying and counting, the whole report of the file, and the
 // same with the marked PNG and the mask written.
-#include "BenchPhoto.h"
-#include "PictureLoading.h"
-#include "PictureReport.h"
-#include "ReportSearch.h"
+#include "bench/BenchPhoto.h"
+#include "tintwise/platform/PictureLoading.h"
+#include "report/PictureReport.h"
+#include "report/ReportSearch.h"
 
 #include <QCoreApplication>
 #include <QImageWriter>

@@ -3,7 +3,7 @@
 // WIDTHxHEIGHT made from the benchmarks' photo (BenchPhoto), each with a band of its own so that
 // no two files are alike.
 //   make_report_photos FOLDER COUNT WIDTHxHEIGHT
-#include "BenchPhoto.h"
+#include "bench/BenchPhoto.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -6,8 +6,8 @@
 // which the GUI thread rewrites or frees only after stopGen() has stopped and waited for it.
 #pragma once
 
-#include "RunTime.h"
-#include "PanelIds.h"
+#include "cindral/engine/RunTime.h"
+#include "cindral/PanelIds.h"
 
 #include <QString>
 

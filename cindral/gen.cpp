@@ -5,7 +5,7 @@
 // worker: cmdGen schedules under it, so the worker, which reads ThreadID under it at its end,
 // always releases its own ID, and exactly once. The GUI thread rewrites or frees what the worker
 // reads only after stopGen(): the worker checks gen_stop once per row and stops there.
-#include "cindral.h"
+#include "cindral/cindral.h"
 
 #include <QCoreApplication>
 

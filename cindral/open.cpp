@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Open: choose a BMP or JPG, copy its pixels into the buffer, show its size and draw it.
-#include "cindral.h"
+#include "cindral/cindral.h"
 
-#include "SizeText.h"
+#include "picturefile/SizeText.h"
 
 #include <QCoreApplication>
 #include <QString>

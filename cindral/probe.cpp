@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The canvas probe of cindral_dbg: pointer position and the colour of the canvas pixel under it.
-#include "cindral.h"
+#include "cindral/cindral.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The shell: start-up, the pixel buffer, and the two ways to quit (the close box and Exit).
-#include "cindral.h"
+#include "cindral/cindral.h"
 
 #include <QCoreApplication>
 

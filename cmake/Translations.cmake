@@ -8,8 +8,10 @@
 # the program looks for the user's language at start-up.
 
 # lupdate's options, the same for the target and for the test that checks the translation source.
-# No line numbers: an edit that only moves a text leaves the files as they are.
-set(COLOURLESS_LUPDATE_OPTIONS -source-language en -locations none -no-obsolete -silent)
+# No line numbers: an edit that only moves a text leaves the files as they are. Headers are found
+# by their path from the repository root, as the compiler finds them.
+set(COLOURLESS_LUPDATE_OPTIONS -source-language en -locations none -no-obsolete -silent
+    -I ${PROJECT_SOURCE_DIR})
 
 # colourless_translations(<program>
 #     NAME <name>                    base name of the .ts files in translations/

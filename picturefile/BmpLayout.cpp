@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "BmpLayout.h"
+#include "picturefile/BmpLayout.h"
 
 #include <algorithm>
 #include <limits>

@@ -2,8 +2,8 @@
 // BMP files through Qt's reader, guarded by what the headers say (BmpLayout): the size is checked
 // and the kind of file settled before the reader runs, and the pixels the file does not supply
 // come out gray rather than as whatever the reader left in memory.
-#include "BmpLayout.h"
-#include "QtReading.h"
+#include "picturefile/BmpLayout.h"
+#include "picturefile/QtReading.h"
 
 #include <QIODevice>
 #include <QImageReader>

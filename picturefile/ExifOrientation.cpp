@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ExifOrientation.h"
+#include "picturefile/ExifOrientation.h"
 
 #include <cstring>
 

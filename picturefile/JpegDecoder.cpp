@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "JpegDecoder.h"
+#include "picturefile/JpegDecoder.h"
 
-#include "ExifOrientation.h"
-#include "JpegScanCount.h"
-#include "LargeImage.h"
+#include "picturefile/ExifOrientation.h"
+#include "picturefile/JpegScanCount.h"
+#include "picturefile/LargeImage.h"
 
 #include <QtEndian>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "JpegScanCount.h"
+#include "picturefile/JpegScanCount.h"
 
 #include <cerrno>
 #include <cstddef>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "LargeImage.h"
+#include "picturefile/LargeImage.h"
 
 #include <sys/mman.h>
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "PictureFile.h"
+#include "picturefile/PictureFile.h"
 
-#include "JpegDecoder.h"
-#include "QtReading.h"
-#include "RegularFile.h"
+#include "picturefile/JpegDecoder.h"
+#include "picturefile/QtReading.h"
+#include "picturefile/RegularFile.h"
 
 #include <QCoreApplication>
 

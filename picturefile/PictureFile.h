@@ -9,8 +9,8 @@
 // Every refusal comes back as a Failure with the figures it concerns, never as a text: each
 // program words its own messages. A file that opens only in part comes back with its picture and
 // a Damage; whatever the file does not supply is kMissingPixelColour, in every format.
-#include "PictureFailure.h"
-#include "SourceFingerprint.h"
+#include "picturefile/PictureFailure.h"
+#include "picturefile/SourceFingerprint.h"
 
 #include <QImage>
 #include <QString>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // PNG files through Qt's reader.
-#include "QtReading.h"
+#include "picturefile/QtReading.h"
 
 #include <QFile>
 #include <QImageReader>

@@ -2,7 +2,7 @@
 #pragma once
 // Opening and reading regular files only: a named pipe, device or folder is refused without
 // being read, and without waiting for a writer.
-#include "PictureFailure.h"
+#include "picturefile/PictureFailure.h"
 
 #include <QByteArray>
 #include <QString>

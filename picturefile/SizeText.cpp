@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "SizeText.h"
+#include "picturefile/SizeText.h"
 
 #include <QLocale>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "SourceFingerprint.h"
+#include "picturefile/SourceFingerprint.h"
 
-#include "LargeImage.h"
-#include "RegularFile.h"
+#include "picturefile/LargeImage.h"
+#include "picturefile/RegularFile.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "BatchRun.h"
+#include "report/BatchRun.h"
 
 #include <atomic>
 #include <condition_variable>

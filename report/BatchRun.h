@@ -3,8 +3,8 @@
 // Runs the report over many pictures on worker threads, one picture per worker at a time, so no
 // more than `jobs` pictures are in memory at once; hands the reports back on the calling thread in
 // the order of the inputs.
-#include "InputFiles.h"
-#include "PictureReport.h"
+#include "report/InputFiles.h"
+#include "report/PictureReport.h"
 
 #include <chrono>
 #include <functional>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "InputFiles.h"
+#include "report/InputFiles.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "MarkFiles.h"
+#include "report/MarkFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>

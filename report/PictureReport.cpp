@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "PictureReport.h"
+#include "report/PictureReport.h"
 
-#include "MarkFiles.h"
-#include "MarkPlane.h"
-#include "PictureLoading.h"
-#include "PictureLoadingLimits.h"
+#include "report/MarkFiles.h"
+#include "tintwise/platform/MarkPlane.h"
+#include "tintwise/platform/PictureLoading.h"
+#include "tintwise/platform/PictureLoadingLimits.h"
 
 #include <vector>
 

@@ -2,8 +2,8 @@
 #pragma once
 // One picture through the report: read as Tintwise's Open reads it, classified as its Find Pixel
 // classifies it, counted, and, when asked, written with its marks drawn over it and as a mask.
-#include "InputFiles.h"
-#include "ReportSearch.h"
+#include "report/InputFiles.h"
+#include "report/ReportSearch.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ProgressLine.h"
+#include "report/ProgressLine.h"
 
 #include <QCoreApplication>
 

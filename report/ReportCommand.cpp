@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
-#include "ReportCommand.h"
+#include "report/ReportCommand.h"
 
-#include "BatchRun.h"
-#include "InputFiles.h"
-#include "PictureReport.h"
-#include "ProgressLine.h"
-#include "ReportOptions.h"
-#include "ReportRows.h"
-#include "ReportSearch.h"
+#include "report/BatchRun.h"
+#include "report/InputFiles.h"
+#include "report/PictureReport.h"
+#include "report/ProgressLine.h"
+#include "report/ReportOptions.h"
+#include "report/ReportRows.h"
+#include "report/ReportSearch.h"
 
 #include <QCoreApplication>
 #include <QDir>

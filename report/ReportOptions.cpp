@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ReportOptions.h"
+#include "report/ReportOptions.h"
 
 #include "ProjectVersion.h"
 

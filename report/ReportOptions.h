@@ -2,7 +2,7 @@
 #pragma once
 // The command line of tintwise-report, read the GNU way (getopt_long: long options with = or a
 // separate value, unambiguous abbreviations, options anywhere before `--`).
-#include "MarkRule.h"
+#include "tintwise/MarkRule.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ReportRows.h"
+#include "report/ReportRows.h"
 
 #include <QCoreApplication>
 #include <QDir>

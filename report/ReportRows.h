@@ -7,8 +7,8 @@
 //   table: columns aligned for reading, the paths padded to the longest one
 // <other> is yellow for the mono search and cyan for the low-saturation search; percentages have
 // two decimals; damaged is true or false (a table shows "damaged" or nothing).
-#include "PictureReport.h"
-#include "ReportOptions.h"
+#include "report/PictureReport.h"
+#include "report/ReportOptions.h"
 
 #include <QString>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ReportSearch.h"
+#include "report/ReportSearch.h"
 
 ReportSearch::ReportSearch(const SearchSettings& search)
     : m_settings(search),

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // tintwise-report: Tintwise's searches over many pictures, without a window.
-#include "ReportCommand.h"
+#include "report/ReportCommand.h"
 
 #include <QCoreApplication>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "ClassifyAhead.h"
+#include "tintwise/ClassifyAhead.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // Classifies a picture into mark codes on a thread of its own, in bands of columns from the left,
 // each band row by row, while the user-interface thread shows the finished columns. The worker
 // touches no widget: it reads the source bitmap and writes the codes, nothing else.
-#include "MarkScan.h"
+#include "tintwise/MarkScan.h"
 
 #include <QImage>
 

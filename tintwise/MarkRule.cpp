@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "MarkRule.h"
+#include "tintwise/MarkRule.h"
 
-#include "ChannelRange.h"
-#include "modColorConvert2.h"
+#include "tintwise/ChannelRange.h"
+#include "tintwise/modColorConvert2.h"
 
 COLORREF markFor(const SearchSettings& search, int red, int green, int blue)
 {

@@ -2,7 +2,7 @@
 #pragma once
 // The rule of the two searches for one pixel, in its readable form: what the scan's fast tables are
 // built from and checked against.
-#include "Colour.h"
+#include "tintwise/platform/Colour.h"
 
 #include <cstdint>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "MarkScan.h"
+#include "tintwise/MarkScan.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -2,7 +2,7 @@
 #pragma once
 // The marking kernel: classify the pixels of a source surface into mark codes, one byte per pixel.
 // Pure pixel code over QImages (Format_RGB32), no widgets.
-#include "Colour.h"
+#include "tintwise/platform/Colour.h"
 
 #include <QImage>
 #include <QRect>

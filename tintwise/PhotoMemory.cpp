@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
-#include "PhotoMemory.h"
+#include "tintwise/PhotoMemory.h"
 
-#include "PhotoOpening.h"
-#include "PictureBox.h"
-#include "QtThreadChecking.h"
+#include "tintwise/PhotoOpening.h"
+#include "tintwise/platform/PictureBox.h"
+#include "appsupport/QtThreadChecking.h"
 
 #include <QCoreApplication>
 #include <QLabel>

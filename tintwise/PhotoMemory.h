@@ -16,8 +16,8 @@
 // it was. Otherwise (no picture yet, a picture that did not come from a JPEG file, a file changed
 // since, a PNG or BMP being opened) the picture on screen stays untouched while the new one is
 // decoded into fresh memory.
-#include "LargeImage.h"
-#include "PictureLoading.h"
+#include "picturefile/LargeImage.h"
+#include "tintwise/platform/PictureLoading.h"
 
 #include <QString>
 

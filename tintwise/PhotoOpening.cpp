@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-#include "PhotoOpening.h"
+#include "tintwise/PhotoOpening.h"
 
-#include "CommonDialog.h"
-#include "MessageBox.h"
-#include "QtThreadChecking.h"
-#include "cCd.h"
+#include "tintwise/platform/CommonDialog.h"
+#include "tintwise/platform/MessageBox.h"
+#include "appsupport/QtThreadChecking.h"
+#include "tintwise/cCd.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "cCd.h"
+#include "tintwise/cCd.h"
 
-#include "CommonDialog.h"
+#include "tintwise/platform/CommonDialog.h"
 
 #include <QByteArray>
 

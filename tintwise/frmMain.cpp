@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
-#include "frmMain.h"
+#include "tintwise/frmMain.h"
 
-#include "Application.h"
-#include "ClassifyAhead.h"
-#include "MarkRule.h"
-#include "MarkScan.h"
-#include "MessageBox.h"
-#include "PhotoMemory.h"
-#include "PhotoOpening.h"
-#include "modColorConvert2.h"
+#include "tintwise/platform/Application.h"
+#include "tintwise/ClassifyAhead.h"
+#include "tintwise/MarkRule.h"
+#include "tintwise/MarkScan.h"
+#include "tintwise/platform/MessageBox.h"
+#include "tintwise/PhotoMemory.h"
+#include "tintwise/PhotoOpening.h"
+#include "tintwise/modColorConvert2.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

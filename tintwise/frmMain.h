@@ -2,9 +2,9 @@
 #pragma once
 // The main window: a tool strip with the commands and the settings of the two searches, and under
 // it a viewport that shows the working picture.
-#include "ChannelRange.h"
-#include "Form.h"
-#include "PictureBox.h"
+#include "tintwise/ChannelRange.h"
+#include "tintwise/platform/Form.h"
+#include "tintwise/platform/PictureBox.h"
 
 #include <QWidget>
 

@@ -8,7 +8,7 @@
 // lies halfway between two integers: (8, 7, 7) gives S 13 and (0, 8, 3) gives H 143, where plain
 // double arithmetic gives 12 and 142. This file is compiled with floating-point contraction off so
 // no multiply-add fuses two of these steps into one rounding.
-#include "modColorConvert2.h"
+#include "tintwise/modColorConvert2.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The mapping between logical units and device pixels, at whole and fractional scale factors.
-#include "DevicePixels.h"
+#include "appsupport/DevicePixels.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // A program's translation is found for the user's language and only then; the sample program's
 // one language is German (:/i18n/sample_de.qm).
-#include "ProgramTranslation.h"
+#include "appsupport/ProgramTranslation.h"
 
 #include <QCoreApplication>
 #include <QLocale>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The session file dialog: nothing read from or written to the user's configuration folder, the
 // history kept from one dialog to the next within the run.
-#include "NoDisplayGuard.h"
-#include "SessionFileDialog.h"
+#include "appsupport/NoDisplayGuard.h"
+#include "appsupport/SessionFileDialog.h"
 
 #include <QApplication>
 #include <QDirIterator>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Bitmap objects: loading, the header-only size query, copying out and discarding.
-#include "Bitmaps.h"
+#include "cindral/engine/Bitmaps.h"
 
-#include "EngineFiles.h"
-#include "RunTime.h"
-#include "SizeText.h"
+#include "cindral/engine/EngineFiles.h"
+#include "cindral/engine/RunTime.h"
+#include "picturefile/SizeText.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "CanvasControl.h"
+#include "cindral/engine/CanvasControl.h"
 
-#include "DevicePixels.h"
-#include "EngineState.h"
+#include "appsupport/DevicePixels.h"
+#include "cindral/engine/EngineState.h"
 
 #include <QMouseEvent>
 #include <QPainter>

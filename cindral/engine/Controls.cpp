@@ -3,9 +3,9 @@
 // without a lock, changes the engine's copy of the control (an atomic, or the canvas under its
 // lock) and, off the GUI thread, asks for a coalesced repaint; nothing is allocated or posted per
 // call.
-#include "Bitmaps.h"
-#include "EngineState.h"
-#include "RunTimeTest.h"
+#include "cindral/engine/Bitmaps.h"
+#include "cindral/engine/EngineState.h"
+#include "cindral/engine/RunTimeTest.h"
 
 #include <QPainter>
 #include <QSpinBox>

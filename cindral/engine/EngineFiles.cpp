@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The engine's codes and texts for files and pictures that cannot be read. Each text is a clause
 // that goes after a colon: no capital, no full stop, the decoder's own words in parentheses.
-#include "EngineFiles.h"
+#include "cindral/engine/EngineFiles.h"
 
-#include "RegularFile.h"
-#include "RunTime.h"
-#include "SizeText.h"
+#include "picturefile/RegularFile.h"
+#include "cindral/engine/RunTime.h"
+#include "picturefile/SizeText.h"
 
 #include <QCoreApplication>
 

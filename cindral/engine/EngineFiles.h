@@ -2,7 +2,7 @@
 #pragma once
 // The engine's file reading on the picturefile library: its status codes, its texts and its limit
 // for pictures. Internal to the engine.
-#include "PictureFile.h"
+#include "picturefile/PictureFile.h"
 
 #include <QByteArray>
 #include <QString>

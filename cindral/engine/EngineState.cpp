@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "EngineState.h"
+#include "cindral/engine/EngineState.h"
 
-#include "CanvasControl.h"
-#include "QtThreadChecking.h"
+#include "cindral/engine/CanvasControl.h"
+#include "appsupport/QtThreadChecking.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -8,7 +8,7 @@
 // canvas pixels (under the canvas lock) and deletes its widgets. So a worker can look a handle up
 // with one atomic load and no lock, however late it comes.
 
-#include "RunTime.h"
+#include "cindral/engine/RunTime.h"
 
 #include <QImage>
 #include <QPointer>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "PanelFileLocation.h"
+#include "cindral/engine/PanelFileLocation.h"
 
 #include <QCoreApplication>
 #include <QDir>

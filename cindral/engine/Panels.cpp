@@ -2,10 +2,10 @@
 // Panel files: Qt Designer .ui XML read by QUiLoader. Only the widget classes listed below may
 // appear; callback names bind through the program's registered table and nothing else, so a panel
 // file can never reach code the program did not list.
-#include "CanvasControl.h"
-#include "EngineState.h"
-#include "EngineFiles.h"
-#include "PanelFileLocation.h"
+#include "cindral/engine/CanvasControl.h"
+#include "cindral/engine/EngineState.h"
+#include "cindral/engine/EngineFiles.h"
+#include "cindral/engine/PanelFileLocation.h"
 
 #include <QAbstractButton>
 #include <QBuffer>

@@ -2,9 +2,9 @@
 // Message boxes and the file dialog. A worker's MessagePopup is queued to the GUI thread as a
 // request that the worker waits on; the request is answered when its box is dismissed, or at once
 // by DismissWorkerPopups, by a GUI-thread wait with kWaitDismissPopups, or by shut-down.
-#include "EngineState.h"
-#include "RunTimeTest.h"
-#include "SessionFileDialog.h"
+#include "cindral/engine/EngineState.h"
+#include "cindral/engine/RunTimeTest.h"
+#include "appsupport/SessionFileDialog.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>

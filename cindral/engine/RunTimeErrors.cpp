@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // GetRunTimeErrorString: the description of each status code, in the user's language.
-#include "RunTime.h"
+#include "cindral/engine/RunTime.h"
 
 #include <QByteArray>
 #include <QCoreApplication>

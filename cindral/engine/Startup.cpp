@@ -4,9 +4,9 @@
 // result (so -1 becomes 255). A program that carries an icon in its resources as
 // ":/program/icon.svg" gets it as the icon of its windows, and one that carries translations of its
 // texts as ":/program/translation_<language>.qm" is shown in the user's language when it has one.
-#include "NoDisplayGuard.h"
-#include "ProgramTranslation.h"
-#include "RunTime.h"
+#include "appsupport/NoDisplayGuard.h"
+#include "appsupport/ProgramTranslation.h"
+#include "cindral/engine/RunTime.h"
 
 #include <QApplication>
 #include <QFile>

@@ -5,9 +5,9 @@
 // release its own ID while it still runs. A function's end is published under that mutex, which
 // is what waits rely on: it orders everything the function did before whatever the waiter does
 // next, also where ThreadSanitizer cannot see Qt's own locks.
-#include "EngineState.h"
+#include "cindral/engine/EngineState.h"
 
-#include "QtThreadChecking.h"
+#include "appsupport/QtThreadChecking.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

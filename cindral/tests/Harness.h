@@ -3,8 +3,8 @@
 // popups, and compare helpers that name the first pixel that differs.
 #pragma once
 
-#include "cindral.h"
-#include "RunTimeTest.h"
+#include "cindral/cindral.h"
+#include "cindral/engine/RunTimeTest.h"
 
 #include <QApplication>
 #include <QFileDialog>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Gen: which pixels the worker marks and where, its readouts, and its refusals.
-#include "Fixtures.h"
-#include "Harness.h"
+#include "cindral/tests/Fixtures.h"
+#include "cindral/tests/Harness.h"
 
 #include <QTemporaryDir>
 

@@ -2,10 +2,10 @@
 // Open: one table over small generated files, checking the buffer, the image globals, the
 // readouts, the canvas and the whole text of the message shown. Built for both deliverables, whose
 // buffers differ.
-#include "PictureFile.h"
-#include "PictureFixtures.h"
-#include "Fixtures.h"
-#include "Harness.h"
+#include "picturefile/PictureFile.h"
+#include "picturefile/tests/PictureFixtures.h"
+#include "cindral/tests/Fixtures.h"
+#include "cindral/tests/Harness.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The panel files of both deliverables against the control map in PanelIds.h, and the panel
 // files that are variants of the release one against it.
-#include "PanelIds.h"
+#include "cindral/PanelIds.h"
 
 #include <QDomDocument>
 #include <QFile>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The canvas probe of cindral_dbg: position and colour of the canvas pixel under the pointer.
-#include "Fixtures.h"
-#include "Harness.h"
+#include "cindral/tests/Fixtures.h"
+#include "cindral/tests/Harness.h"
 
 #include <QTemporaryDir>
 

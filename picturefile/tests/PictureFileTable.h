@@ -4,9 +4,9 @@
 // make of them. Each program's test runs this table through its own loading and checks that it
 // opens, warns or refuses as the row says, with exactly the pixels the picture reader gives and,
 // where the row has one, the picture it expects.
-#include "PictureFailure.h"
-#include "PictureFile.h"
-#include "PictureFixtures.h"
+#include "picturefile/PictureFailure.h"
+#include "picturefile/PictureFile.h"
+#include "picturefile/tests/PictureFixtures.h"
 
 #include <QImage>
 #include <QPoint>

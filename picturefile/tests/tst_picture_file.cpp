@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The picture reader on its own: the shared table of files with the failure code of each refusal,
 // the size-only read, the limits, and files that are no regular files.
-#include "JpegScanCount.h"
-#include "PictureFileTable.h"
-#include "PictureFixtures.h"
-#include "RegularFile.h"
+#include "picturefile/JpegScanCount.h"
+#include "picturefile/tests/PictureFileTable.h"
+#include "picturefile/tests/PictureFixtures.h"
+#include "picturefile/RegularFile.h"
 
 #include <QDir>
 #include <QFile>

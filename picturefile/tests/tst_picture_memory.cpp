@@ -2,9 +2,9 @@
 // Decoding into memory the caller gives, and reading a picture's file again: kept pixel buffers,
 // the allocator a JPEG's pixels are asked of, the fingerprint of what the decoder read, and the
 // same picture decoded again from the bytes read back.
-#include "JpegDecoder.h"
-#include "LargeImage.h"
-#include "PictureFixtures.h"
+#include "picturefile/JpegDecoder.h"
+#include "picturefile/LargeImage.h"
+#include "picturefile/tests/PictureFixtures.h"
 
 #include <QFile>
 #include <QtTest>

@@ -3,12 +3,12 @@
 // and searched with its Find Pixel button, and the same file through the real tintwise-report with
 // the same settings. The picture the window shows with its marks and the report's marked PNG must
 // be equal pixel for pixel, and the report's counts those of the window's marks.
-#include "CommonDialog.h"
-#include "MessageBox.h"
-#include "PictureFileTable.h"
-#include "PictureFixtures.h"
-#include "ReportProcess.h"
-#include "frmMain.h"
+#include "tintwise/platform/CommonDialog.h"
+#include "tintwise/platform/MessageBox.h"
+#include "picturefile/tests/PictureFileTable.h"
+#include "picturefile/tests/PictureFixtures.h"
+#include "report/tests/ReportProcess.h"
+#include "tintwise/frmMain.h"
 
 #include <QBuffer>
 #include <QCheckBox>

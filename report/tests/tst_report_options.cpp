@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The command line, read in process: what each one asks for, and what is wrong with the wrong ones.
-#include "ReportOptions.h"
+#include "report/ReportOptions.h"
 
 #include <QtTest>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "Application.h"
+#include "tintwise/platform/Application.h"
 
 #include <QCoreApplication>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "CommonDialog.h"
+#include "tintwise/platform/CommonDialog.h"
 
-#include "SessionFileDialog.h"
+#include "appsupport/SessionFileDialog.h"
 
 #include <QApplication>
 #include <QCheckBox>

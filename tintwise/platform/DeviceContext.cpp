@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "DeviceContext.h"
+#include "tintwise/platform/DeviceContext.h"
 
-#include "PictureBox.h"
+#include "tintwise/platform/PictureBox.h"
 
 const QImage& DeviceContext::bitmap() const { return m_owner.baseBitmap(); }
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // Pixel access to a picture box's persistent bitmap.
-#include "Colour.h"
+#include "tintwise/platform/Colour.h"
 
 #include <QImage>
 #include <QRect>

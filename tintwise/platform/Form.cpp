@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "Form.h"
+#include "tintwise/platform/Form.h"
 
-#include "DevicePixels.h"
+#include "appsupport/DevicePixels.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "MarkPlane.h"
+#include "tintwise/platform/MarkPlane.h"
 
-#include "LargeImage.h"
+#include "picturefile/LargeImage.h"
 
 bool MarkPlane::prepare(QSize size, const Palette& palette)
 {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "MessageBox.h"
+#include "tintwise/platform/MessageBox.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "PictureBox.h"
+#include "tintwise/platform/PictureBox.h"
 
-#include "LargeImage.h"
+#include "picturefile/LargeImage.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>

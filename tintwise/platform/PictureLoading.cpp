@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Tintwise's words for what the picture file reader found.
-#include "PictureLoading.h"
+#include "tintwise/platform/PictureLoading.h"
 
-#include "JpegDecoder.h"
-#include "PictureLoadingLimits.h"
-#include "RegularFile.h"
+#include "picturefile/JpegDecoder.h"
+#include "tintwise/platform/PictureLoadingLimits.h"
+#include "picturefile/RegularFile.h"
 
 #include <QCoreApplication>
 

@@ -11,7 +11,7 @@
 // Size limits: a picture is refused, before any pixel memory is taken, when it has more than
 // kMaxPictureSide pixels on a side or when it would need more than kMaxPictureBytes as 32-bit
 // pixels (kMaxPicturePixels pixels, 16384 x 16384 or about 268 megapixels).
-#include "PictureFile.h"
+#include "picturefile/PictureFile.h"
 
 #include <QImage>
 #include <QString>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "PictureLoadingLimits.h"
+#include "tintwise/platform/PictureLoadingLimits.h"
 
-#include "PictureLoading.h"
-#include "SizeText.h"
+#include "tintwise/platform/PictureLoading.h"
+#include "picturefile/SizeText.h"
 
 #include <QCoreApplication>
 

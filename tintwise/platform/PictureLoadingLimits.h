@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // Tintwise's size limits for pictures, and the texts that go with them.
-#include "PictureFile.h"
+#include "picturefile/PictureFile.h"
 
 #include <QString>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "XDriver.h"
+#include "tintwise/tests/XDriver.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>

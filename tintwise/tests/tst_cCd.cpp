@@ -2,8 +2,8 @@
 // The file dialog component: what it puts in the dialog structure, what it hands back on confirm,
 // cancel and failure, its limits and helpers; and, through the real Qt dialog, the listing, the
 // choice and its UTF-8 round trip.
-#include "CommonDialog.h"
-#include "cCd.h"
+#include "tintwise/platform/CommonDialog.h"
+#include "tintwise/cCd.h"
 
 #include <QApplication>
 #include <QCheckBox>

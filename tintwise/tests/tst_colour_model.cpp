@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The colour model's results, including the halfway cases that its single-precision rounding
 // points decide, and the channel range.
-#include "frmMain.h"
-#include "modColorConvert2.h"
+#include "tintwise/frmMain.h"
+#include "tintwise/modColorConvert2.h"
 
 #include <QTest>
 

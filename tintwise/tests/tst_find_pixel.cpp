@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The two searches, driven through the window's own buttons and settings.
-#include "Colour.h"
-#include "MessageBox.h"
-#include "frmMain.h"
-#include "modColorConvert2.h"
+#include "tintwise/platform/Colour.h"
+#include "tintwise/platform/MessageBox.h"
+#include "tintwise/frmMain.h"
+#include "tintwise/modColorConvert2.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

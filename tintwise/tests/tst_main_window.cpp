@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The main window through its controls: the commands, the scroll-bar labels, the geometry kept on
 // resize, the pixel inspector in the caption and panning.
-#include "Application.h"
-#include "MessageBox.h"
-#include "frmMain.h"
+#include "tintwise/platform/Application.h"
+#include "tintwise/platform/MessageBox.h"
+#include "tintwise/frmMain.h"
 
 #include <QApplication>
 #include <QGroupBox>

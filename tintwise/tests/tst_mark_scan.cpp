@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The classifying kernel and the mark plane: every path of the kernel gives the marks of the
 // readable per-pixel rule, and the plane shows marks over a bitmap without changing it.
-#include "ClassifyAhead.h"
-#include "MarkRule.h"
-#include "MarkScan.h"
-#include "PictureBox.h"
+#include "tintwise/ClassifyAhead.h"
+#include "tintwise/MarkRule.h"
+#include "tintwise/MarkScan.h"
+#include "tintwise/platform/PictureBox.h"
 
 #include <QTest>
 

@@ -2,13 +2,13 @@
 // Open through the window's command: the dialog it shows, what a good file changes, that a file
 // that cannot be loaded (or loads damaged) is reported without losing what is on screen, and that
 // the next picture goes into the memory of the one on screen, which comes back if it fails.
-#include "CommonDialog.h"
-#include "JpegDecoder.h"
-#include "MessageBox.h"
-#include "PictureLoading.h"
-#include "PictureFixtures.h"
-#include "RegularFile.h"
-#include "frmMain.h"
+#include "tintwise/platform/CommonDialog.h"
+#include "picturefile/JpegDecoder.h"
+#include "tintwise/platform/MessageBox.h"
+#include "tintwise/platform/PictureLoading.h"
+#include "picturefile/tests/PictureFixtures.h"
+#include "picturefile/RegularFile.h"
+#include "tintwise/frmMain.h"
 
 #include <QBuffer>
 #include <QCheckBox>

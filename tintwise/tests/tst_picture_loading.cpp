@@ -2,10 +2,10 @@
 // Picture loading: JPEG through libjpeg with the Exif orientation, PNG and BMP through Qt, and the
 // refusals (files that are no pictures, special files, absurd sizes, crafted slow files). Every
 // fixture is generated here (PictureFixtures.h), a few pixels large, into a temporary folder.
-#include "ExifOrientation.h"
-#include "PictureFixtures.h"
-#include "PictureLoading.h"
-#include "PictureLoadingLimits.h"
+#include "picturefile/ExifOrientation.h"
+#include "picturefile/tests/PictureFixtures.h"
+#include "tintwise/platform/PictureLoading.h"
+#include "tintwise/platform/PictureLoadingLimits.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The shared table of picture files through Tintwise's loading: each file opens, warns or is
 // refused as the table says, with exactly the picture reader's pixels.
-#include "PictureFileTable.h"
-#include "PictureLoading.h"
-#include "PictureLoadingLimits.h"
+#include "picturefile/tests/PictureFileTable.h"
+#include "tintwise/platform/PictureLoading.h"
+#include "tintwise/platform/PictureLoadingLimits.h"
 
 #include <QFile>
 #include <QtTest>

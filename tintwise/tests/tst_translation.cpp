@@ -3,12 +3,12 @@
 // translator installed that marks what it translates, the window, its caption, the dialog and the
 // messages show nothing unmarked but numbers, paths and the maker's names; and every text looked
 // up is in translations/tintwise.ts.
-#include "CommonDialog.h"
-#include "MarkingTranslator.h"
-#include "MessageBox.h"
-#include "PictureFixtures.h"
-#include "cCd.h"
-#include "frmMain.h"
+#include "tintwise/platform/CommonDialog.h"
+#include "appsupport/tests/MarkingTranslator.h"
+#include "tintwise/platform/MessageBox.h"
+#include "picturefile/tests/PictureFixtures.h"
+#include "tintwise/cCd.h"
+#include "tintwise/frmMain.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Loading BMP and JPG files into depth-32 bitmaps, damaged files, refused files, and the
 // header-only size query.
-#include "Fixtures.h"
-#include "RunTime.h"
+#include "cindral/engine/tests/Fixtures.h"
+#include "cindral/engine/RunTime.h"
 
 #include <QApplication>
 #include <QBuffer>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Panel files, callback binding, event dispatch, the event loop, readouts and canvas drawing on the
 // GUI thread.
-#include "Fixtures.h"
-#include "PanelFileLocation.h"
-#include "RunTime.h"
-#include "RunTimeTest.h"
+#include "cindral/engine/tests/Fixtures.h"
+#include "cindral/engine/PanelFileLocation.h"
+#include "cindral/engine/RunTime.h"
+#include "cindral/engine/RunTimeTest.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>

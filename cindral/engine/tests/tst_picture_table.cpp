@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The shared table of picture files through the engine's bitmaps: each file loads, loads damaged
 // or is refused as the table says, with exactly the picture reader's pixels at depth 32.
-#include "EngineFiles.h"
-#include "PictureFileTable.h"
-#include "RunTime.h"
+#include "cindral/engine/EngineFiles.h"
+#include "picturefile/tests/PictureFileTable.h"
+#include "cindral/engine/RunTime.h"
 
 #include <QFile>
 #include <QtTest>

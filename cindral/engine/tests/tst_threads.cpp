@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The engine from pool threads: values and points handed to the GUI thread, function IDs released
 // exactly once, popups raised by workers, and waits that cannot deadlock.
-#include "Fixtures.h"
-#include "RunTime.h"
-#include "RunTimeTest.h"
+#include "cindral/engine/tests/Fixtures.h"
+#include "cindral/engine/RunTime.h"
+#include "cindral/engine/RunTimeTest.h"
 
 #include <QApplication>
 #include <QMessageBox>
