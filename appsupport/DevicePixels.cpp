@@ -15,9 +15,18 @@ namespace {
 // whole number it stands for; within this it counts as that number.
 constexpr double kHair = 1e-9;
 
-int roundedEdge(double edge) { return qRound(edge); }
-int floorEdge(double edge) { return int(std::floor(edge + kHair)); }
-int ceilEdge(double edge) { return int(std::ceil(edge - kHair)); }
+int roundedEdge(double edge)
+{
+    return qRound(edge);
+}
+int floorEdge(double edge)
+{
+    return int(std::floor(edge + kHair));
+}
+int ceilEdge(double edge)
+{
+    return int(std::ceil(edge - kHair));
+}
 
 QRect fromEdges(int left, int top, int right, int bottom)
 {
@@ -84,10 +93,10 @@ DevicePixelMap::DevicePixelMap(const QWidget& widget, QPoint contentOrigin)
 {
 }
 
-DevicePixelMap::DevicePixelMap(const QWidget& widget)
-    : DevicePixelMap(widget, QPoint())
+DevicePixelMap::DevicePixelMap(const QWidget& widget) : DevicePixelMap(widget, QPoint())
 {
-    m_contentOrigin = DevicePixels::fromLogical(QRect(m_widgetInWindow, QSize(1, 1)), m_ratio).topLeft();
+    m_contentOrigin =
+        DevicePixels::fromLogical(QRect(m_widgetInWindow, QSize(1, 1)), m_ratio).topLeft();
 }
 
 QPointF DevicePixelMap::widgetOrigin() const
@@ -146,5 +155,6 @@ void DevicePixelMap::paintInContent(QPainter& painter) const
     const QTransform toDevice = painter.deviceTransform();
     const QPointF origin = toDevice.map(QPointF(0, 0)) - widgetOrigin();
     painter.setWorldTransform(
-        QTransform::fromTranslate(std::round(origin.x()), std::round(origin.y())) * toDevice.inverted());
+        QTransform::fromTranslate(std::round(origin.x()), std::round(origin.y()))
+        * toDevice.inverted());
 }

@@ -29,11 +29,13 @@ GuardState* gGuard = nullptr;
 void handleWhileStarting(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
     if (type != QtFatalMsg) {
-        gGuard->held.push_back({type, context.file, context.function, context.category, context.line, text});
+        gGuard->held.push_back(
+            {type, context.file, context.function, context.category, context.line, text});
         return;
     }
     const QString reason = gGuard->held.empty() ? QString() : gGuard->held.front().text;
-    const QByteArray line = NoDisplayMessage(QString::fromLocal8Bit(gGuard->program), reason).toLocal8Bit();
+    const QByteArray line =
+        NoDisplayMessage(QString::fromLocal8Bit(gGuard->program), reason).toLocal8Bit();
     std::fprintf(stderr, "%s\n", line.constData());
     std::fflush(stderr);
     std::_Exit(gGuard->exitStatus);

@@ -33,14 +33,18 @@ namespace appsupport {
 class CheckedOnQtThread {
 public:
 #if defined(__SANITIZE_THREAD__)
-    CheckedOnQtThread() : m_resumed(colourless_check_qt_thread_begin()) {}
+    CheckedOnQtThread() : m_resumed(colourless_check_qt_thread_begin())
+    {
+    }
     ~CheckedOnQtThread()
     {
         if (m_resumed)
             colourless_check_qt_thread_end();
     }
 #else
-    CheckedOnQtThread() {}
+    CheckedOnQtThread()
+    {
+    }
 #endif
     CheckedOnQtThread(const CheckedOnQtThread&) = delete;
     CheckedOnQtThread& operator=(const CheckedOnQtThread&) = delete;
@@ -54,10 +58,18 @@ private:
 class UncheckedQtCall {
 public:
 #if defined(__SANITIZE_THREAD__)
-    UncheckedQtCall() { __tsan_ignore_thread_begin(); }
-    ~UncheckedQtCall() { __tsan_ignore_thread_end(); }
+    UncheckedQtCall()
+    {
+        __tsan_ignore_thread_begin();
+    }
+    ~UncheckedQtCall()
+    {
+        __tsan_ignore_thread_end();
+    }
 #else
-    UncheckedQtCall() {}
+    UncheckedQtCall()
+    {
+    }
 #endif
     UncheckedQtCall(const UncheckedQtCall&) = delete;
     UncheckedQtCall& operator=(const UncheckedQtCall&) = delete;

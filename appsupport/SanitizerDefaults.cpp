@@ -77,7 +77,7 @@ const char* __tsan_default_suppressions()
         "race:QWaitCondition::~QWaitCondition\n";
 }
 
-}  // extern "C"
+} // extern "C"
 
 #if defined(__SANITIZE_THREAD__)
 // The threads that Qt starts for its own work run unchecked from their start (QtThreadChecking.h).
@@ -150,7 +150,8 @@ extern "C" int prctl(int option, ...) __THROW
     const unsigned long arg4 = va_arg(arguments, unsigned long);
     const unsigned long arg5 = va_arg(arguments, unsigned long);
     va_end(arguments);
-    if (option == PR_SET_NAME && !tQtThread.unchecked && IsQtOwnThread(reinterpret_cast<const char*>(arg2)))
+    if (option == PR_SET_NAME && !tQtThread.unchecked
+        && IsQtOwnThread(reinterpret_cast<const char*>(arg2)))
         tQtThread.stop();
     // The next prctl is ThreadSanitizer's own, which records the thread's name for its reports.
     using Prctl = int (*)(int, ...);

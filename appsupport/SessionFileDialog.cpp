@@ -22,7 +22,8 @@ appsupport::NoSettingsFile::NoSettingsFile()
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("/dev/null"));
 }
 
-SessionFileDialog::SessionFileDialog(QWidget* parent, const QString& caption, const QString& directory)
+SessionFileDialog::SessionFileDialog(QWidget* parent, const QString& caption,
+                                     const QString& directory)
     : QFileDialog(parent, caption, directory)
 {
     setOption(QFileDialog::DontUseNativeDialog);
@@ -30,4 +31,7 @@ SessionFileDialog::SessionFileDialog(QWidget* parent, const QString& caption, co
         setHistory(RunHistory());
 }
 
-SessionFileDialog::~SessionFileDialog() { RunHistory() = history(); }
+SessionFileDialog::~SessionFileDialog()
+{
+    RunHistory() = history();
+}

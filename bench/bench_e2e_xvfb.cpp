@@ -36,8 +36,8 @@
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
-#include <X11/Xlib.h>
 #include <X11/keysym.h>
+#include <X11/Xlib.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -61,7 +61,8 @@ double processCpu(qint64 pid)
         return 0;
     const QList<QByteArray> fields = stat.readAll().split(')').value(1).trimmed().split(' ');
     // After the name: state is field 3 of the record, utime 14 and stime 15.
-    return (fields.value(11).toDouble() + fields.value(12).toDouble()) / double(sysconf(_SC_CLK_TCK));
+    return (fields.value(11).toDouble() + fields.value(12).toDouble())
+           / double(sysconf(_SC_CLK_TCK));
 }
 
 // A click of the left button where the pointer is, or the Return key, sent from this process
@@ -205,7 +206,8 @@ int main(int argc, char* argv[])
     const QString mirror = dir.filePath(QStringLiteral("mirror.jpg"));
     {
         const QImage picture = benchPhoto(size);
-        if (!picture.save(photo, "JPG", 92) || !picture.mirrored(true, false).save(mirror, "JPG", 92))
+        if (!picture.save(photo, "JPG", 92)
+            || !picture.mirrored(true, false).save(mirror, "JPG", 92))
             return fail("could not write the photos");
     }
     if (args.contains(QStringLiteral("--write-photos")))
@@ -246,7 +248,8 @@ int main(int argc, char* argv[])
     // Return that closes the dialog until the picture's corner is drawn. A Return that only takes
     // the completer's suggestion leaves the dialog open; then the clock starts again.
     auto dialogOpen = [] { return !windowNamed("^Open$").isEmpty(); };
-    auto timedOpen = [&](const QString& path, const QImage& shownCorner, Timing& timing, double& xCpu) {
+    auto timedOpen = [&](const QString& path, const QImage& shownCorner, Timing& timing,
+                         double& xCpu) {
         clickAt(at(30, 21));
         QString dialog;
         if (!waitUntil([&] { return !(dialog = windowNamed("^Open$")).isEmpty(); }))
@@ -294,9 +297,9 @@ int main(int argc, char* argv[])
         QRect button;
         std::vector<double> wall, cpu, ms;
     };
-    Search searches[2] = {{"mono search", QRect(at(60 + 201, 3 + 15), QSize(88, 28)), {}, {}, {}},
-                          {"low-saturation search", QRect(at(363 + 228, 3 + 15), QSize(88, 28)),
-                           {}, {}, {}}};
+    Search searches[2] = {
+        {"mono search", QRect(at(60 + 201, 3 + 15), QSize(88, 28)), {}, {}, {}},
+        {"low-saturation search", QRect(at(363 + 228, 3 + 15), QSize(88, 28)), {}, {}, {}}};
 
     // One search: click, see the button drawn disabled, then drawn enabled again. An enabled
     // button's caption is drawn in black, a disabled one's in gray.
@@ -381,8 +384,9 @@ int main(int argc, char* argv[])
     std::printf("photo %dx%d, %d interleaved runs; load average %s before, %s after\n",
                 size.width(), size.height(), runs, qPrintable(loadBefore),
                 qPrintable(loadAverage()));
-    std::printf("OpenCV cvtColor+inRange, one thread, warm buffers: median %.1f ms wall, %.1f ms CPU\n",
-                median(cvWall) * 1e3, median(cvCpu) * 1e3);
+    std::printf(
+        "OpenCV cvtColor+inRange, one thread, warm buffers: median %.1f ms wall, %.1f ms CPU\n",
+        median(cvWall) * 1e3, median(cvCpu) * 1e3);
     for (const Search& s : searches)
         std::printf("%-22s median %.1f ms wall; / OpenCV: wall %s, CPU (program + X server) %s\n",
                     s.name, median(s.ms), qPrintable(spread(s.wall)), qPrintable(spread(s.cpu)));

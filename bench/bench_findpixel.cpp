@@ -11,16 +11,16 @@
 // size; without it a photo-like picture is generated (gradients, texture and gray areas).
 //
 //   QT_QPA_PLATFORM=offscreen bench_findpixel [--benchmark_repetitions=5]
-#include "tintwise/platform/Application.h"
 #include "bench/BenchPhoto.h"
+#include "tintwise/frmMain.h"
 #include "tintwise/MarkRule.h"
 #include "tintwise/MarkScan.h"
+#include "tintwise/platform/Application.h"
 #include "tintwise/platform/PictureLoading.h"
-#include "tintwise/frmMain.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QCheckBox>
+#include <QDir>
 #include <QPushButton>
 #include <QScrollBar>
 
@@ -78,10 +78,22 @@ void search(benchmark::State& state, int buttonIndex, const Setting& setting)
     state.counters["peak_rss_MB"] = peakResidentMB();
 }
 
-void BM_FindPixel_Mono(benchmark::State& state) { search(state, 1, kStartUp); }
-void BM_FindPixel_Mono_Range2(benchmark::State& state) { search(state, 1, kRealistic); }
-void BM_FindPixel_LowSaturation(benchmark::State& state) { search(state, 5, kStartUp); }
-void BM_FindPixel_LowSaturation_10_Check0(benchmark::State& state) { search(state, 5, kRealistic); }
+void BM_FindPixel_Mono(benchmark::State& state)
+{
+    search(state, 1, kStartUp);
+}
+void BM_FindPixel_Mono_Range2(benchmark::State& state)
+{
+    search(state, 1, kRealistic);
+}
+void BM_FindPixel_LowSaturation(benchmark::State& state)
+{
+    search(state, 5, kStartUp);
+}
+void BM_FindPixel_LowSaturation_10_Check0(benchmark::State& state)
+{
+    search(state, 5, kRealistic);
+}
 
 // The first search after Open: the working box's picture is set again first.
 void BM_FindPixel_Mono_FirstAfterOpen(benchmark::State& state)

@@ -43,7 +43,8 @@ double bareSeconds()
     for (int k = 0; k < 15; ++k) {
         const auto start = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(bareCompare(bit_data, kWidth, kHeight));
-        runs.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        runs.push_back(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     std::sort(runs.begin(), runs.end());
     return runs[runs.size() / 2];
@@ -71,14 +72,14 @@ void BM_Gen(benchmark::State& state)
 }
 BENCHMARK(BM_Gen)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     if (cindralStart(&app) != 0)
         return 1;
-    std::memset(bit_data, 0x80, size_t(kWidth) * kHeight * 4);  // every pixel gray
+    std::memset(bit_data, 0x80, size_t(kWidth) * kHeight * 4); // every pixel gray
     w = kWidth;
     h = kHeight;
     pixel_depth = 32;

@@ -5,9 +5,9 @@
 // well within 0.3 s. Beside it, the same picture with as many scans as are allowed, which opens.
 //
 //   bench_picture_files [--benchmark_repetitions=5]
+#include "cindral/engine/RunTime.h"
 #include "picturefile/tests/PictureFixtures.h"
 #include "tintwise/platform/PictureLoading.h"
-#include "cindral/engine/RunTime.h"
 
 #include <QFile>
 #include <QTemporaryDir>

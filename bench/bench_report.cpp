@@ -3,9 +3,9 @@
 // one thread: reading the JPEG, classifying and counting, the whole report of the file, and the
 // same with the marked PNG and the mask written.
 #include "bench/BenchPhoto.h"
-#include "tintwise/platform/PictureLoading.h"
 #include "report/PictureReport.h"
 #include "report/ReportSearch.h"
+#include "tintwise/platform/PictureLoading.h"
 
 #include <QCoreApplication>
 #include <QImageWriter>
@@ -64,14 +64,21 @@ void BM_ClassifyAndCount(benchmark::State& state)
         benchmark::DoNotOptimize(byCode);
     }
 }
-BENCHMARK(BM_ClassifyAndCount)->Arg(0)->Arg(1)->ArgName("mono")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ClassifyAndCount)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("mono")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_ReportPicture(benchmark::State& state)
 {
     const ReportSearch search(kLowSaturation);
     QTemporaryDir out;
-    const PictureOutputs outputs = state.range(0) ? PictureOutputs{out.filePath(QStringLiteral("marks")), out.filePath(QStringLiteral("masks"))}
-                                                  : PictureOutputs{};
+    const PictureOutputs outputs = state.range(0)
+                                       ? PictureOutputs{out.filePath(QStringLiteral("marks")),
+                                                        out.filePath(QStringLiteral("masks"))}
+                                       : PictureOutputs{};
     const InputFile input{photoFile().path, QStringLiteral("photo.jpg")};
     for (auto _ : state) {
         const PictureReport report = reportPicture(input, search, outputs);
@@ -80,7 +87,12 @@ void BM_ReportPicture(benchmark::State& state)
         benchmark::DoNotOptimize(report.counts);
     }
 }
-BENCHMARK(BM_ReportPicture)->Arg(0)->Arg(1)->ArgName("with_marks_and_mask")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReportPicture)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("with_marks_and_mask")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
 

@@ -30,10 +30,13 @@ int main(int argc, char* argv[])
         const int top = (i * 397) % (size.height() - band);
         const int shift = (i * 131) % size.width();
         QPainter painter(&photo);
-        painter.drawImage(QPoint(shift - size.width(), top), base, QRect(0, top, size.width(), band));
+        painter.drawImage(QPoint(shift - size.width(), top), base,
+                          QRect(0, top, size.width(), band));
         painter.drawImage(QPoint(shift, top), base, QRect(0, top, size.width(), band));
         painter.end();
-        QImageWriter writer(QDir(folder).filePath(QStringLiteral("photo-%1.jpg").arg(i, 3, 10, QLatin1Char('0'))), "jpg");
+        QImageWriter writer(
+            QDir(folder).filePath(QStringLiteral("photo-%1.jpg").arg(i, 3, 10, QLatin1Char('0'))),
+            "jpg");
         writer.setQuality(90);
         if (!writer.write(photo)) {
             std::fprintf(stderr, "make_report_photos: %s\n", qPrintable(writer.errorString()));

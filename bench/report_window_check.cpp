@@ -3,9 +3,9 @@
 // each file opened with the window's Open and searched with its Find Pixel button (offscreen), its
 // marks counted by colour and compared with the row's red and other counts.
 //   report_window_check REPORT.csv --mono RANGE | --low-saturation THRESHOLD CHECK_ZERO(0|1)
+#include "tintwise/frmMain.h"
 #include "tintwise/platform/CommonDialog.h"
 #include "tintwise/platform/MessageBox.h"
-#include "tintwise/frmMain.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -57,8 +57,9 @@ int main(int argc, char* argv[])
             ++equal;
         } else {
             ++different;
-            std::printf("%s: window %lld red, %lld other; report %s, %s\n", row.value(0).constData(),
-                        red, other, row.value(3).constData(), row.value(5).constData());
+            std::printf("%s: window %lld red, %lld other; report %s, %s\n",
+                        row.value(0).constData(), red, other, row.value(3).constData(),
+                        row.value(5).constData());
         }
     }
     std::printf("%d files equal to the window's marks, %d different\n", equal, different);

@@ -29,10 +29,10 @@ static_assert(BIT_DATA_WIDTH * BIT_DATA_HEIGHT * 4 == BIT_DATA_SIZE);
 extern unsigned char* bit_data;
 
 // The image globals, written by Open, zero until the first picture is opened.
-extern int w;              // width in pixels
-extern int h;              // height in pixels
-extern int pixel_depth;    // bits per pixel; Gen marks only depth 32
-extern int bytes_per_row;  // bytes per row as the engine reports them; not read by the program
+extern int w;             // width in pixels
+extern int h;             // height in pixels
+extern int pixel_depth;   // bits per pixel; Gen marks only depth 32
+extern int bytes_per_row; // bytes per row as the engine reports them; not read by the program
 extern int color_table[32];
 
 // Function ID of the running marking worker (gen.cpp).

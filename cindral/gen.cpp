@@ -19,7 +19,7 @@ void (*gen_row_hook)(int row) = nullptr;
 namespace {
 
 std::mutex gen_mutex;
-bool gen_running = false;  // from a successful schedule until the worker has released its ID
+bool gen_running = false; // from a successful schedule until the worker has released its ID
 std::atomic<bool> gen_stop{false};
 
 constexpr int kRed = 0xFF0000;
@@ -55,7 +55,7 @@ int genThread(void* /*functionData*/)
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 int cmdGen(int /*panel*/, int /*control*/, int event, void* /*callbackData*/, int /*eventData1*/,
            int /*eventData2*/)
@@ -64,7 +64,7 @@ int cmdGen(int /*panel*/, int /*control*/, int event, void* /*callbackData*/, in
         return 0;
     const std::lock_guard lock(gen_mutex);
     if (gen_running)
-        return 0;  // ThreadID tracks one worker: a second Gen meanwhile is ignored
+        return 0; // ThreadID tracks one worker: a second Gen meanwhile is ignored
     gen_stop.store(false);
     gen_running = CmtScheduleThreadPoolFunction(kDefaultPool, genThread, nullptr, &ThreadID) >= 0;
     return 0;

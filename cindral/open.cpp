@@ -17,7 +17,7 @@ int color_table[32] = {};
 
 namespace {
 
-int bitmapID = 0;  // the bitmap of the last successful Open; 0 before the first
+int bitmapID = 0; // the bitmap of the last successful Open; 0 before the first
 char projectDir[kMaxPathLength];
 char imagePath[kMaxPathLength];
 
@@ -42,13 +42,17 @@ void refuse(const QString& message)
     drawPicture();
 }
 
-QString pathText(const char* path) { return QString::fromUtf8(path); }
+QString pathText(const char* path)
+{
+    return QString::fromUtf8(path);
+}
 
 // The engine words its reasons as clauses that follow a colon.
 QString cannotOpen(const char* path, const char* reason)
 {
     //: %1 is the file's path, %2 the reason, a clause without a full stop.
-    return Text::tr("\u201c%1\u201d cannot be opened: %2.").arg(pathText(path), QString::fromUtf8(reason));
+    return Text::tr("\u201c%1\u201d cannot be opened: %2.")
+        .arg(pathText(path), QString::fromUtf8(reason));
 }
 
 QString tooLarge(const char* path, int64_t width, int64_t height)
@@ -56,9 +60,10 @@ QString tooLarge(const char* path, int64_t width, int64_t height)
     return Text::tr("\u201c%1\u201d is too large to open: it has %2 pixels (%3 x %4, %5), and this "
                     "program holds at most %6 pixels (%7 x %8, %9).")
         .arg(pathText(path), QString::number(width * height), QString::number(width),
-             QString::number(height), picturefile::DataSizeText(picturefile::PixelBytes(width, height)),
-             QString::number(int64_t(BIT_DATA_WIDTH) * BIT_DATA_HEIGHT), QString::number(BIT_DATA_WIDTH),
-             QString::number(BIT_DATA_HEIGHT),
+             QString::number(height),
+             picturefile::DataSizeText(picturefile::PixelBytes(width, height)),
+             QString::number(int64_t(BIT_DATA_WIDTH) * BIT_DATA_HEIGHT),
+             QString::number(BIT_DATA_WIDTH), QString::number(BIT_DATA_HEIGHT),
              picturefile::DataSizeText(picturefile::PixelBytes(BIT_DATA_WIDTH, BIT_DATA_HEIGHT)));
 }
 
@@ -74,17 +79,18 @@ QString dialogFailed(int status)
     if (status == kRtErrPathTooLong)
         return Text::tr("The chosen file cannot be opened: its path is longer than %1 bytes.")
             .arg(kMaxPathLength - 1);
-    return Text::tr("The file dialog failed (%1).").arg(QString::fromUtf8(GetRunTimeErrorString(status)));
+    return Text::tr("The file dialog failed (%1).")
+        .arg(QString::fromUtf8(GetRunTimeErrorString(status)));
 }
 
-}  // namespace
+} // namespace
 
 int cmdOpen(int /*panel*/, int /*control*/, int event, void* /*callbackData*/, int /*eventData1*/,
             int /*eventData2*/)
 {
     if (event != kEventCommit)
         return 0;
-    stopGen();  // the worker reads the buffer and the globals rewritten below
+    stopGen(); // the worker reads the buffer and the globals rewritten below
     if (bit_data == nullptr)
         return 0;
 
@@ -120,7 +126,8 @@ int cmdOpen(int /*panel*/, int /*control*/, int event, void* /*callbackData*/, i
         refuse(cannotOpen(imagePath, GetLastBitmapError()));
         return 0;
     }
-    const QString damage = loaded == kBitmapDamaged ? QString::fromUtf8(GetLastBitmapError()) : QString();
+    const QString damage =
+        loaded == kBitmapDamaged ? QString::fromUtf8(GetLastBitmapError()) : QString();
 
     // The loaded size is what gets copied; hold it against the buffer again, in case the file
     // changed since its header was read.
@@ -129,7 +136,8 @@ int cmdOpen(int /*panel*/, int /*control*/, int event, void* /*callbackData*/, i
     int32_t loadedWidth = 0;
     int32_t loadedHeight = 0;
     GetBitmapInfo(loadedID, &tableBytes, &dataBytes, nullptr);
-    GetBitmapData(loadedID, nullptr, nullptr, &loadedWidth, &loadedHeight, nullptr, nullptr, nullptr);
+    GetBitmapData(loadedID, nullptr, nullptr, &loadedWidth, &loadedHeight, nullptr, nullptr,
+                  nullptr);
     if (dataBytes < 0 || dataBytes > BIT_DATA_SIZE || tableBytes < 0
         || size_t(tableBytes) > sizeof color_table) {
         DiscardBitmap(loadedID);

@@ -4,12 +4,12 @@
 
 namespace {
 
-int probe_color = 0;  // engine colour 0x00RRGGBB last read from the canvas
+int probe_color = 0; // engine colour 0x00RRGGBB last read from the canvas
 int probe_r = 0;
 int probe_g = 0;
 int probe_b = 0;
 
-}  // namespace
+} // namespace
 
 int cvsc(int /*panel*/, int /*control*/, int event, void* /*callbackData*/, int eventData1,
          int eventData2)

@@ -20,10 +20,7 @@ struct Text {
 // The names cindral.uir may give as callbacks. The probe exists in cindral_dbg only, so the
 // release build refuses a panel file whose canvas names it.
 const CallbackEntry callbacks[] = {
-    RT_CALLBACK(pnlc),
-    RT_CALLBACK(cmdOpen),
-    RT_CALLBACK(cmdGen),
-    RT_CALLBACK(cmdExit),
+    RT_CALLBACK(pnlc), RT_CALLBACK(cmdOpen), RT_CALLBACK(cmdGen), RT_CALLBACK(cmdExit),
 #ifdef CINDRAL_PROBE
     RT_CALLBACK(cvsc),
 #endif
@@ -40,7 +37,7 @@ int quit()
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 int cindralStart(InstanceHandle instance)
 {
@@ -53,9 +50,10 @@ int cindralStart(InstanceHandle instance)
         return -1;
     bit_data = static_cast<unsigned char*>(bit_data_alloc(BIT_DATA_SIZE));
     if (bit_data == nullptr) {
-        showMessage(Text::tr("Error"), Text::tr("cindral cannot start: there is not enough memory for "
-                                                "its picture buffer of %1 bytes.")
-                                           .arg(BIT_DATA_SIZE));
+        showMessage(Text::tr("Error"),
+                    Text::tr("cindral cannot start: there is not enough memory for "
+                             "its picture buffer of %1 bytes.")
+                        .arg(BIT_DATA_SIZE));
         DiscardPanel(panelHandle);
         return -1;
     }

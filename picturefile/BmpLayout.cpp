@@ -8,7 +8,7 @@ namespace picturefile {
 namespace {
 
 constexpr qint64 kFileHeaderSize = 14;
-constexpr qint64 kCoreHeaderSize = 12;   // the old 16-bit header
+constexpr qint64 kCoreHeaderSize = 12; // the old 16-bit header
 constexpr qint64 kInfoHeaderSize = 40;
 constexpr qint64 kV4HeaderSize = 108;
 constexpr quint32 kCompressionNone = 0;
@@ -84,7 +84,7 @@ BmpLayout InspectBmp(const uchar* head, qint64 headSize, qint64 fileSize)
     layout.valid = true;
     // A negative height stores the rows top-down; the most negative one has no positive twin.
     layout.sizeValid = layout.declaredWidth > 0 && layout.declaredHeight != 0
-        && layout.declaredHeight != std::numeric_limits<qint32>::min();
+                       && layout.declaredHeight != std::numeric_limits<qint32>::min();
     if (!layout.sizeValid)
         return layout;
     layout.width = layout.declaredWidth;
@@ -99,7 +99,8 @@ BmpLayout InspectBmp(const uchar* head, qint64 headSize, qint64 fileSize)
     // but never more than the bit depth can index nor more than fit before the pixel offset, when
     // that offset lies after the headers. Qt's reader reads exactly the count the header gives, so
     // a count that is cut down here is cut down for it too.
-    const qint64 headerEnd = kFileHeaderSize + (infoSize >= kV4HeaderSize ? kInfoHeaderSize : infoSize);
+    const qint64 headerEnd =
+        kFileHeaderSize + (infoSize >= kV4HeaderSize ? kInfoHeaderSize : infoSize);
     if (bits <= 8) {
         const qint64 fullPalette = qint64(1) << bits;
         qint64 entries = colours == 0 || colours > fullPalette ? fullPalette : colours;

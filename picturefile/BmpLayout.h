@@ -15,11 +15,11 @@ struct BmpLayout {
     qint64 declaredWidth = 0; // as the header says
     qint64 declaredHeight = 0;
     qint64 width = 0;
-    qint64 height = 0;        // always positive
-    bool topDown = false;     // rows stored from the top (negative height in the header)
-    qint64 dataStart = 0;     // where the pixel data begins
-    qint64 dataBytes = 0;     // how many bytes of pixel data the file holds
-    qint64 rowsInFile = 0;    // complete rows the file holds, at most `height` (not run-length)
+    qint64 height = 0;     // always positive
+    bool topDown = false;  // rows stored from the top (negative height in the header)
+    qint64 dataStart = 0;  // where the pixel data begins
+    qint64 dataBytes = 0;  // how many bytes of pixel data the file holds
+    qint64 rowsInFile = 0; // complete rows the file holds, at most `height` (not run-length)
     // The palette's entries. When the header's colour count says otherwise (more than the bit
     // depth can index, or more than fit before the pixel offset), Qt's reader would read past
     // the palette or refuse the file, so the count is patched to this for it.

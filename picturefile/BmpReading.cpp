@@ -5,8 +5,8 @@
 #include "picturefile/BmpLayout.h"
 #include "picturefile/QtReading.h"
 
-#include <QIODevice>
 #include <QImageReader>
+#include <QIODevice>
 
 #include <algorithm>
 #include <cerrno>
@@ -20,7 +20,8 @@ namespace {
 // whose colour count was cut down to the palette the file holds).
 class PatchedFile : public QIODevice {
 public:
-    PatchedFile(int fd, QByteArray head, qint64 size) : m_fd(fd), m_head(std::move(head)), m_size(size)
+    PatchedFile(int fd, QByteArray head, qint64 size)
+        : m_fd(fd), m_head(std::move(head)), m_size(size)
     {
         open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     }
@@ -211,8 +212,9 @@ PictureFile ReadBmp(int fd, const uchar* head, qint64 headSize, qint64 fileSize,
         return result;
     }
     const QByteArray headBytes = patchedHead(head, headSize, layout);
-    return layout.runLength ? readRunLength(fd, headBytes, fileSize, layout, limits, std::move(result))
-                            : readRows(fd, headBytes, fileSize, layout, limits, std::move(result));
+    return layout.runLength
+               ? readRunLength(fd, headBytes, fileSize, layout, limits, std::move(result))
+               : readRows(fd, headBytes, fileSize, layout, limits, std::move(result));
 }
 
 } // namespace picturefile

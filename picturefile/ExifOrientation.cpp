@@ -22,9 +22,10 @@ struct TiffReader {
     std::uint32_t u32(std::size_t at) const
     {
         const std::uint8_t* p = data + at;
-        return bigEndian
-            ? std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3]
-            : std::uint32_t(p[3]) << 24 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[1]) << 8 | p[0];
+        return bigEndian ? std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16
+                               | std::uint32_t(p[2]) << 8 | p[3]
+                         : std::uint32_t(p[3]) << 24 | std::uint32_t(p[2]) << 16
+                               | std::uint32_t(p[1]) << 8 | p[0];
     }
 };
 

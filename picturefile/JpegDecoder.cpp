@@ -42,7 +42,7 @@ constexpr long kMaxDecoderMemory = 2L * 1024 * 1024 * 1024;
 // ---- errors and warnings ------------------------------------------------------------------------
 
 struct ErrorManager {
-    jpeg_error_mgr pub;     // first member: libjpeg sees a jpeg_error_mgr*
+    jpeg_error_mgr pub; // first member: libjpeg sees a jpeg_error_mgr*
     std::jmp_buf jump;
     int warnings;
     bool tooManyScans;
@@ -76,7 +76,9 @@ void onMessage(j_common_ptr cinfo, int level)
     ++cinfo->err->num_warnings;
 }
 
-void onOutputMessage(j_common_ptr) {}
+void onOutputMessage(j_common_ptr)
+{
+}
 
 // Called by libjpeg between units of work; a file with too many scans is stopped here, before the
 // scan past the limit is decoded.
@@ -99,7 +101,7 @@ std::atomic<qint64> g_readErrorAfter{-1};
 // Reads a file open on `fd`, or bytes already in memory when `memory` is set. What is read from
 // the file is fingerprinted on the way.
 struct FileSource {
-    jpeg_source_mgr pub;    // first member: libjpeg sees a jpeg_source_mgr*
+    jpeg_source_mgr pub; // first member: libjpeg sees a jpeg_source_mgr*
     int fd;
     const JOCTET* memory;
     std::size_t memorySize;
@@ -115,8 +117,12 @@ FileSource* fileSource(j_decompress_ptr cinfo)
     return reinterpret_cast<FileSource*>(cinfo->src);
 }
 
-void onInitSource(j_decompress_ptr) {}
-void onTermSource(j_decompress_ptr) {}
+void onInitSource(j_decompress_ptr)
+{
+}
+void onTermSource(j_decompress_ptr)
+{
+}
 
 // At the end of the file libjpeg is handed an end-of-image marker, so a file cut short decodes
 // as far as it goes and the rest comes out gray, with a warning.
@@ -222,8 +228,8 @@ bool mirroredRow(int orientation)
 //   5: (sy, sx)   6: (H-1-sy, sx)   7: (H-1-sy, W-1-sx)   8: (sy, W-1-sx)
 // in the shown picture. A band of stored rows becomes a run of columns, written one shown row
 // (a short contiguous run) at a time.
-void placeBand(QImage& shown, int orientation, const QRgb* band, int rows, int firstRow,
-               int width, int height)
+void placeBand(QImage& shown, int orientation, const QRgb* band, int rows, int firstRow, int width,
+               int height)
 {
     const bool columnsReversed = orientation == 6 || orientation == 7;
     const bool rowsReversed = orientation == 7 || orientation == 8;
@@ -264,7 +270,7 @@ struct DecodeState {
     QImage image;
     std::unique_ptr<QRgb[]> band;
     Failure failure = Failure::None;
-    qint64 width = 0;   // upright
+    qint64 width = 0; // upright
     qint64 height = 0;
 };
 
@@ -327,11 +333,12 @@ bool runDecoder(jpeg_decompress_struct& cinfo, ErrorManager& err, FileSource& so
         const int count = std::min(kBandRows, height - first);
         for (int r = 0; r < count; ++r) {
             rows[r] = swapsSides
-                ? reinterpret_cast<JSAMPROW>(state.band.get() + std::size_t(r) * width)
-                : bits + stride * uprightRow(orientation, first + r, height);
+                          ? reinterpret_cast<JSAMPROW>(state.band.get() + std::size_t(r) * width)
+                          : bits + stride * uprightRow(orientation, first + r, height);
         }
         for (int done = 0; done < count;) {
-            const JDIMENSION got = jpeg_read_scanlines(&cinfo, rows + done, JDIMENSION(count - done));
+            const JDIMENSION got =
+                jpeg_read_scanlines(&cinfo, rows + done, JDIMENSION(count - done));
             if (got == 0) {
                 state.failure = Failure::DecoderStopped;
                 return false;
@@ -399,7 +406,8 @@ PictureFile runJpeg(int fd, const QByteArray* memory, DecodeState& state)
         } else if (err.pub.msg_code == JERR_FILE_READ && err.readErrno != 0) {
             result.failure = Failure::CannotRead;
             result.systemError = err.readErrno;
-        } else if (err.pub.msg_code == JERR_NO_BACKING_STORE || err.pub.msg_code == JERR_OUT_OF_MEMORY) {
+        } else if (err.pub.msg_code == JERR_NO_BACKING_STORE
+                   || err.pub.msg_code == JERR_OUT_OF_MEMORY) {
             result.failure = Failure::DecoderOutOfMemory;
         } else {
             result.failure = Failure::Undecodable;

@@ -20,7 +20,7 @@ constexpr unsigned char kEndOfImage = 0xD9;
 // Reads the file forward through a buffer, one byte at a time or to the next 0xFF.
 class ByteReader {
 public:
-    explicit ByteReader(int fd) : m_fd(fd) {}
+    explicit ByteReader(int fd) : m_fd(fd) { }
 
     // The next byte, or -1 at the end of the file.
     int next()
@@ -84,7 +84,8 @@ private:
 // temporary marker of arithmetic coding.
 bool standsAlone(int marker)
 {
-    return marker == 0xD8 || marker == kEndOfImage || (marker >= 0xD0 && marker <= 0xD7) || marker == 0x01;
+    return marker == 0xD8 || marker == kEndOfImage || (marker >= 0xD0 && marker <= 0xD7)
+           || marker == 0x01;
 }
 
 } // namespace

@@ -11,7 +11,8 @@
 #include <system_error>
 
 #ifndef MADV_POPULATE_WRITE
-#define MADV_POPULATE_WRITE 23 // Linux 5.14; older kernels refuse it, and nothing is faulted in ahead
+#define MADV_POPULATE_WRITE                                                                        \
+    23 // Linux 5.14; older kernels refuse it, and nothing is faulted in ahead
 #endif
 
 namespace picturefile {
@@ -21,7 +22,10 @@ constexpr qsizetype kFaultInStep = 2 * kLargePage; // between two looks at the s
 constexpr qsizetype kSmallPage = 4096;
 constexpr qsizetype kWorthIt = 4 * kLargePage; // below this the usual allocation is as good
 
-qsizetype roundUp(qsizetype value, qsizetype step) { return (value + step - 1) / step * step; }
+qsizetype roundUp(qsizetype value, qsizetype step)
+{
+    return (value + step - 1) / step * step;
+}
 } // namespace
 
 qsizetype ImageBytes(QSize size, QImage::Format format)
@@ -56,7 +60,10 @@ std::shared_ptr<LargeBuffer> LargeBuffer::allocate(qsizetype bytes)
     }
 }
 
-LargeBuffer::~LargeBuffer() { std::free(m_data); }
+LargeBuffer::~LargeBuffer()
+{
+    std::free(m_data);
+}
 
 bool LargeBuffer::fits(QSize size, QImage::Format format) const
 {
@@ -77,8 +84,9 @@ QImage LargeBuffer::image(QSize size, QImage::Format format)
     if (!owner)
         return QImage();
     const qsizetype bytesPerLine = bytes / size.height();
-    return QImage(m_data, size.width(), size.height(), bytesPerLine, format,
-                  [](void* info) { delete static_cast<std::shared_ptr<LargeBuffer>*>(info); }, owner);
+    return QImage(
+        m_data, size.width(), size.height(), bytesPerLine, format,
+        [](void* info) { delete static_cast<std::shared_ptr<LargeBuffer>*>(info); }, owner);
 }
 
 bool LargeBuffer::holds(const QImage& image) const

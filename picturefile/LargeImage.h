@@ -48,7 +48,7 @@ public:
     bool holds(const QImage& image) const;
 
 private:
-    LargeBuffer(uchar* data, qsizetype capacity) : m_data(data), m_capacity(capacity) {}
+    LargeBuffer(uchar* data, qsizetype capacity) : m_data(data), m_capacity(capacity) { }
     uchar* m_data;
     qsizetype m_capacity;
 };

@@ -51,7 +51,8 @@ QString otherFormatName(const uchar* head, qint64 size)
         return Text::tr("a GIF picture");
     if (starts("II*") || starts("MM"))
         return size >= 4 && (head[2] == 0x2A || head[3] == 0x2A)
-            ? Text::tr("a TIFF picture or a camera raw file") : QString();
+                   ? Text::tr("a TIFF picture or a camera raw file")
+                   : QString();
     if (starts("RIFF") && starts("WEBP", 8))
         return Text::tr("a WebP picture");
     if (starts("ftyp", 4))

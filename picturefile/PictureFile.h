@@ -39,8 +39,8 @@ enum class Damage {
 
 // The largest picture a program takes, checked from the header before any pixel is allocated.
 struct PictureLimits {
-    int maxSide = 0;        // pixels on either side
-    qint64 maxPixels = 0;   // width x height
+    int maxSide = 0;      // pixels on either side
+    qint64 maxPixels = 0; // width x height
 };
 
 // Where a decoder puts a picture's pixels: an image of the size and format asked for, whose pixels
@@ -50,20 +50,20 @@ struct PictureLimits {
 using PixelAllocator = std::function<QImage(QSize size, QImage::Format format)>;
 
 struct PictureFile {
-    QImage image;           // Format_RGB32, upright; null when the file gave no picture
+    QImage image; // Format_RGB32, upright; null when the file gave no picture
     PictureFormat format = PictureFormat::Unknown;
 
     Failure failure = Failure::None;
-    qint64 width = 0;       // the size in question: declared (InvalidSize), upright (otherwise)
+    qint64 width = 0; // the size in question: declared (InvalidSize), upright (otherwise)
     qint64 height = 0;
-    int systemError = 0;    // errno, for the failures that come from the system
+    int systemError = 0;                      // errno, for the failures that come from the system
     SpecialFile special = SpecialFile::Other; // NotRegularFile: what it is instead
-    QString detail;         // the decoder's own text, or the name of an unsupported format
+    QString detail; // the decoder's own text, or the name of an unsupported format
 
     SourceFingerprint source; // JPEG read from a file: the bytes the decoder read
 
     Damage damage = Damage::None;
-    int damageCount = 0;    // JpegData: how many problems libjpeg reported
+    int damageCount = 0; // JpegData: how many problems libjpeg reported
     qint64 suppliedRows = 0;
     qint64 missingPixels = 0;
 

@@ -63,11 +63,12 @@ OpenedFile OpenRegularFile(const QString& path)
     const QByteArray native = QFile::encodeName(path);
 
     // Look before opening: opening a named pipe for reading would wait for a writer.
-    struct stat before {};
+    struct stat before { };
     if (::stat(native.constData(), &before) != 0) {
         result.systemError = errno;
         result.failure = result.systemError == ENOENT || result.systemError == ENOTDIR
-            ? Failure::Missing : Failure::CannotExamine;
+                             ? Failure::Missing
+                             : Failure::CannotExamine;
         return result;
     }
     if (!S_ISREG(before.st_mode)) {
@@ -85,11 +86,12 @@ OpenedFile OpenRegularFile(const QString& path)
     if (fd < 0) {
         result.systemError = errno;
         result.failure = result.systemError == ENOENT || result.systemError == ENOTDIR
-            ? Failure::Missing : Failure::CannotOpen;
+                             ? Failure::Missing
+                             : Failure::CannotOpen;
         return result;
     }
     FileDescriptor file(fd);
-    struct stat opened {};
+    struct stat opened { };
     if (::fstat(fd, &opened) != 0) {
         result.systemError = errno;
         result.failure = Failure::CannotExamine;
@@ -123,7 +125,8 @@ FileBytes ReadRegularFile(const QString& path, qint64 maxBytes)
     result.bytes.resize(file.size);
     qint64 got = 0;
     while (got < file.size) {
-        const ssize_t n = ::read(file.fd.get(), result.bytes.data() + got, std::size_t(file.size - got));
+        const ssize_t n =
+            ::read(file.fd.get(), result.bytes.data() + got, std::size_t(file.size - got));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {

@@ -13,7 +13,7 @@ namespace picturefile {
 class FileDescriptor {
 public:
     FileDescriptor() = default;
-    explicit FileDescriptor(int fd) : m_fd(fd) {}
+    explicit FileDescriptor(int fd) : m_fd(fd) { }
     FileDescriptor(FileDescriptor&& other) noexcept : m_fd(other.m_fd) { other.m_fd = -1; }
     FileDescriptor& operator=(FileDescriptor&& other) noexcept;
     FileDescriptor(const FileDescriptor&) = delete;
@@ -26,7 +26,7 @@ private:
 };
 
 struct OpenedFile {
-    FileDescriptor fd;      // open for reading (blocking reads) when failure is None
+    FileDescriptor fd; // open for reading (blocking reads) when failure is None
     qint64 size = 0;
     Failure failure = Failure::None;
     int systemError = 0;

@@ -16,7 +16,10 @@ constexpr quint64 kP1 = 0x9E3779B185EBCA87ull;
 constexpr quint64 kP2 = 0xC2B2AE3D27D4EB4Full;
 constexpr quint64 kP3 = 0x165667B19E3779F9ull;
 
-inline quint64 rotl(quint64 value, int bits) { return (value << bits) | (value >> (64 - bits)); }
+inline quint64 rotl(quint64 value, int bits)
+{
+    return (value << bits) | (value >> (64 - bits));
+}
 
 inline quint64 word(const unsigned char* data)
 {
@@ -25,7 +28,10 @@ inline quint64 word(const unsigned char* data)
     return value;
 }
 
-inline quint64 round(quint64 lane, quint64 value) { return rotl(lane + value * kP2, 31) * kP1; }
+inline quint64 round(quint64 lane, quint64 value)
+{
+    return rotl(lane + value * kP2, 31) * kP1;
+}
 
 inline quint64 mix(quint64 hash)
 {
@@ -81,7 +87,8 @@ void FingerprintHasher::add(const void* data, std::size_t size)
 
 SourceFingerprint FingerprintHasher::result(bool reachedEnd) const
 {
-    quint64 hash = rotl(m_lanes[0], 1) + rotl(m_lanes[1], 7) + rotl(m_lanes[2], 12) + rotl(m_lanes[3], 18);
+    quint64 hash =
+        rotl(m_lanes[0], 1) + rotl(m_lanes[1], 7) + rotl(m_lanes[2], 12) + rotl(m_lanes[3], 18);
     hash = mix(hash ^ quint64(m_total));
     std::size_t at = 0;
     for (; at + 8 <= m_pendingSize; at += 8)
@@ -98,8 +105,9 @@ SourceBytes::SourceBytes(std::shared_ptr<LargeBuffer> memory, qsizetype size)
 
 QByteArray SourceBytes::bytes() const
 {
-    return m_memory ? QByteArray::fromRawData(reinterpret_cast<const char*>(m_memory->data()), m_size)
-                    : QByteArray();
+    return m_memory
+               ? QByteArray::fromRawData(reinterpret_cast<const char*>(m_memory->data()), m_size)
+               : QByteArray();
 }
 
 SourceBytes ReadSameSource(const QString& path, const SourceFingerprint& fingerprint)
@@ -116,7 +124,8 @@ SourceBytes ReadSameSource(const QString& path, const SourceFingerprint& fingerp
     uchar* const bytes = memory->data();
     qint64 got = 0;
     while (got < fingerprint.bytes) {
-        const ssize_t n = ::pread(file.fd.get(), bytes + got, std::size_t(fingerprint.bytes - got), got);
+        const ssize_t n =
+            ::pread(file.fd.get(), bytes + got, std::size_t(fingerprint.bytes - got), got);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)

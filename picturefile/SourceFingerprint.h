@@ -12,9 +12,9 @@
 namespace picturefile {
 
 struct SourceFingerprint {
-    qint64 bytes = 0;          // how many bytes the decoder read from the start of the file
-    quint64 hash = 0;          // FingerprintHasher over those bytes
-    bool reachedEnd = false;   // the decoder read to the end of the file: its size was `bytes`
+    qint64 bytes = 0;        // how many bytes the decoder read from the start of the file
+    quint64 hash = 0;        // FingerprintHasher over those bytes
+    bool reachedEnd = false; // the decoder read to the end of the file: its size was `bytes`
     bool isValid() const { return bytes > 0; }
     friend bool operator==(const SourceFingerprint&, const SourceFingerprint&) = default;
 };

@@ -41,9 +41,8 @@ void runBatch(const std::vector<InputFile>& files, int jobs, const BatchCalls& c
         size_t finishedNow = 0;
         {
             std::unique_lock lock(mutex);
-            finishedOne.wait_for(lock, tickInterval, [&] {
-                return finished != told || waiting.count(delivered) != 0;
-            });
+            finishedOne.wait_for(lock, tickInterval,
+                                 [&] { return finished != told || waiting.count(delivered) != 0; });
             if (const auto it = waiting.find(delivered); it != waiting.end()) {
                 ready.emplace(std::move(it->second));
                 waiting.erase(it);

@@ -18,7 +18,10 @@ struct Text {
     Q_DECLARE_TR_FUNCTIONS(InputFiles)
 };
 
-QString pathText(const fs::path& path) { return QFile::decodeName(path.native().c_str()); }
+QString pathText(const fs::path& path)
+{
+    return QFile::decodeName(path.native().c_str());
+}
 
 QString joined(const QString& folder, const QString& name)
 {
@@ -34,8 +37,9 @@ void walkFolder(const QString& folder, const QString& below, WalkedInputs& walke
     for (; !error && entries != fs::directory_iterator(); entries.increment(error))
         sorted.push_back(*entries);
     if (error) {
-        walked.problems.push_back({here, Text::tr("The folder cannot be read: %1.")
-                                             .arg(QString::fromLocal8Bit(error.message().c_str()))});
+        walked.problems.push_back(
+            {here, Text::tr("The folder cannot be read: %1.")
+                       .arg(QString::fromLocal8Bit(error.message().c_str()))});
         return;
     }
     std::sort(sorted.begin(), sorted.end(),
@@ -63,8 +67,8 @@ void walkFolder(const QString& folder, const QString& below, WalkedInputs& walke
 bool isPictureName(const QString& fileName)
 {
     for (const char* extension : {".jpg", ".jpeg", ".bmp"})
-        if (fileName.endsWith(QLatin1String(extension), Qt::CaseInsensitive) &&
-            fileName.size() > qsizetype(qstrlen(extension)))
+        if (fileName.endsWith(QLatin1String(extension), Qt::CaseInsensitive)
+            && fileName.size() > qsizetype(qstrlen(extension)))
             return true;
     return false;
 }
@@ -74,7 +78,8 @@ WalkedInputs walkInputs(const QStringList& arguments)
     WalkedInputs walked;
     for (const QString& argument : arguments) {
         std::error_code error;
-        if (!argument.isEmpty() && fs::is_directory(QFile::encodeName(argument).toStdString(), error))
+        if (!argument.isEmpty()
+            && fs::is_directory(QFile::encodeName(argument).toStdString(), error))
             walkFolder(argument, QString(), walked);
         else
             walked.files.push_back({argument, QFileInfo(argument).fileName()});

@@ -71,8 +71,8 @@ PictureReport reportPicture(const InputFile& input, const ReportSearch& search,
     if (!outputs.maskFolder.isEmpty()) {
         const QImage mask = maskOf(plane, search.markColours(), search.maskLevels());
         const QString problem = mask.isNull()
-            ? NotEnoughMemoryMessage(picture.width(), picture.height())
-            : writePng(mask, outputs.maskFolder, input.outputName);
+                                    ? NotEnoughMemoryMessage(picture.width(), picture.height())
+                                    : writePng(mask, outputs.maskFolder, input.outputName);
         if (!problem.isEmpty())
             report.writeProblems << problem;
     }

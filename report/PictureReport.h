@@ -11,8 +11,8 @@
 struct PictureReport {
     QString path;
     bool classified = false;
-    QString refusal;          // not classified: why, in Tintwise's words
-    QString damage;           // classified, but the picture is damaged: Tintwise's warning
+    QString refusal;           // not classified: why, in Tintwise's words
+    QString damage;            // classified, but the picture is damaged: Tintwise's warning
     QStringList writeProblems; // the marks or the mask could not be written
     int width = 0;
     int height = 0;

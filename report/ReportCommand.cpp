@@ -47,13 +47,14 @@ QString oneLine(QString text)
 // taken away before anything else is written to the terminal and drawn again after it.
 class Messages {
 public:
-    explicit Messages(bool progress) : m_progress(progress) {}
+    explicit Messages(bool progress) : m_progress(progress) { }
 
     void problem(const QString& path, const QString& kind, const QString& text)
     {
         takeProgressAway();
         write(stderr, QStringLiteral("%1: %2: %3: %4\n")
-                          .arg(QLatin1String(kReportProgram), QDir::toNativeSeparators(path), kind, oneLine(text)));
+                          .arg(QLatin1String(kReportProgram), QDir::toNativeSeparators(path), kind,
+                               oneLine(text)));
         redraw();
     }
     void output(const QString& text)
@@ -70,7 +71,11 @@ public:
         write(stderr, QStringLiteral("\r\033[K") + text);
         m_shown = true;
     }
-    void end() { takeProgressAway(); m_line.clear(); }
+    void end()
+    {
+        takeProgressAway();
+        m_line.clear();
+    }
 
 private:
     void takeProgressAway()
@@ -98,7 +103,9 @@ int terminalColumns()
 
 int wrongCommandLine(const QString& problem)
 {
-    write(stderr, QStringLiteral("%1: %2\n%3\n").arg(QLatin1String(kReportProgram), problem, tryHelpText()));
+    write(
+        stderr,
+        QStringLiteral("%1: %2\n%3\n").arg(QLatin1String(kReportProgram), problem, tryHelpText()));
     return WrongCommandLine;
 }
 
@@ -106,13 +113,19 @@ int wrongCommandLine(const QString& problem)
 
 int runReportCommand(int argc, char* argv[])
 {
-    const ParsedCommandLine parsed =
-        parseCommandLine(argc, argv, isatty(STDOUT_FILENO) ? ReportFormat::Table : ReportFormat::Csv);
+    const ParsedCommandLine parsed = parseCommandLine(
+        argc, argv, isatty(STDOUT_FILENO) ? ReportFormat::Table : ReportFormat::Csv);
     switch (parsed.action) {
-    case ParsedCommandLine::ShowHelp: write(stdout, helpText()); return AllWell;
-    case ParsedCommandLine::ShowVersion: write(stdout, versionText()); return AllWell;
-    case ParsedCommandLine::Wrong: return wrongCommandLine(parsed.problem);
-    case ParsedCommandLine::Run: break;
+    case ParsedCommandLine::ShowHelp:
+        write(stdout, helpText());
+        return AllWell;
+    case ParsedCommandLine::ShowVersion:
+        write(stdout, versionText());
+        return AllWell;
+    case ParsedCommandLine::Wrong:
+        return wrongCommandLine(parsed.problem);
+    case ParsedCommandLine::Run:
+        break;
     }
     const ReportOptions& options = parsed.options;
 
@@ -125,7 +138,8 @@ int runReportCommand(int argc, char* argv[])
             return wrongCommandLine(Text::tr("%1 and %2 would both be written as %3.png; name the "
                                              "folder that holds them both instead")
                                         .arg(QDir::toNativeSeparators(first->path),
-                                             QDir::toNativeSeparators(second->path), first->outputName));
+                                             QDir::toNativeSeparators(second->path),
+                                             first->outputName));
     }
 
     Messages messages(isatty(STDERR_FILENO) != 0);
@@ -169,7 +183,8 @@ int runReportCommand(int argc, char* argv[])
         if (drawnAt >= 0 && now - drawnAt < 200 && finished < inputs.files.size())
             return;
         drawnAt = now;
-        messages.progress(progressText(finished, inputs.files.size(), double(now) / 1000.0, columns));
+        messages.progress(
+            progressText(finished, inputs.files.size(), double(now) / 1000.0, columns));
     };
     runBatch(inputs.files, jobs, calls);
     messages.end();

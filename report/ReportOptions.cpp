@@ -8,7 +8,6 @@
 
 #include <getopt.h>
 
-
 namespace {
 
 struct Text {
@@ -59,7 +58,8 @@ ParsedCommandLine parseCommandLine(int argc, char* argv[], ReportFormat formatOn
     bool mono = false, lowSaturation = false, rangeGiven = false, thresholdGiven = false;
     bool formatGiven = false;
     opterr = 0;
-    optind = 0; // 0 rather than 1: getopt_long starts afresh, as a second parse in one process needs
+    optind =
+        0; // 0 rather than 1: getopt_long starts afresh, as a second parse in one process needs
     for (;;) {
         int index = -1;
         const int code = getopt_long(argc, argv, kShortOptions, kOptions, &index);
@@ -67,19 +67,28 @@ ParsedCommandLine parseCommandLine(int argc, char* argv[], ReportFormat formatOn
             break;
         const char* current = argv[optind - 1];
         switch (code) {
-        case 'm': mono = true; break;
-        case 'l': lowSaturation = true; break;
-        case 'z': options.search.checkZero = true; break;
+        case 'm':
+            mono = true;
+            break;
+        case 'l':
+            lowSaturation = true;
+            break;
+        case 'z':
+            options.search.checkZero = true;
+            break;
         case 'r':
             if (!numberIn(optarg, 0, 5, options.search.colourRange))
-                return wrong(Text::tr("the colour range must be a whole number from 0 to 5, not '%1'")
-                                 .arg(QString::fromLocal8Bit(optarg)));
+                return wrong(
+                    Text::tr("the colour range must be a whole number from 0 to 5, not '%1'")
+                        .arg(QString::fromLocal8Bit(optarg)));
             rangeGiven = true;
             break;
         case 't':
             if (!numberIn(optarg, 1, 20, options.search.threshold))
-                return wrong(Text::tr("the threshold must be a whole number of percent from 1 to 20, not '%1'")
-                                 .arg(QString::fromLocal8Bit(optarg)));
+                return wrong(
+                    Text::tr(
+                        "the threshold must be a whole number of percent from 1 to 20, not '%1'")
+                        .arg(QString::fromLocal8Bit(optarg)));
             thresholdGiven = true;
             break;
         case 'f': {
@@ -91,24 +100,36 @@ ParsedCommandLine parseCommandLine(int argc, char* argv[], ReportFormat formatOn
             else if (format == QLatin1String("table"))
                 options.format = ReportFormat::Table;
             else
-                return wrong(Text::tr("the format must be csv, json or table, not '%1'").arg(format));
+                return wrong(
+                    Text::tr("the format must be csv, json or table, not '%1'").arg(format));
             formatGiven = true;
             break;
         }
-        case MarksOption: options.marksFolder = QFile::decodeName(optarg); break;
-        case MaskOption: options.maskFolder = QFile::decodeName(optarg); break;
+        case MarksOption:
+            options.marksFolder = QFile::decodeName(optarg);
+            break;
+        case MaskOption:
+            options.maskFolder = QFile::decodeName(optarg);
+            break;
         case 'j':
             if (!numberIn(optarg, 1, 1024, options.jobs))
-                return wrong(Text::tr("the number of jobs must be a whole number from 1 to 1024, not '%1'")
-                                 .arg(QString::fromLocal8Bit(optarg)));
+                return wrong(
+                    Text::tr("the number of jobs must be a whole number from 1 to 1024, not '%1'")
+                        .arg(QString::fromLocal8Bit(optarg)));
             break;
-        case 'h': parsed.action = ParsedCommandLine::ShowHelp; return parsed;
-        case 'V': parsed.action = ParsedCommandLine::ShowVersion; return parsed;
+        case 'h':
+            parsed.action = ParsedCommandLine::ShowHelp;
+            return parsed;
+        case 'V':
+            parsed.action = ParsedCommandLine::ShowVersion;
+            return parsed;
         case ':': {
             const QString given = QString::fromLocal8Bit(current);
             if (given.startsWith(QLatin1String("--")))
-                return wrong(Text::tr("option '%1' requires an argument").arg(given.section(QLatin1Char('='), 0, 0)));
-            return wrong(Text::tr("option requires an argument -- '%1'").arg(QLatin1Char(char(optopt))));
+                return wrong(Text::tr("option '%1' requires an argument")
+                                 .arg(given.section(QLatin1Char('='), 0, 0)));
+            return wrong(
+                Text::tr("option requires an argument -- '%1'").arg(QLatin1Char(char(optopt))));
         }
         default: {
             const QString given = QString::fromLocal8Bit(current);
@@ -126,7 +147,8 @@ ParsedCommandLine parseCommandLine(int argc, char* argv[], ReportFormat formatOn
         return wrong(mono ? Text::tr("--mono and --low-saturation cannot be used together")
                           : Text::tr("choose a search: --mono or --low-saturation"));
     if (mono && (thresholdGiven || options.search.checkZero))
-        return wrong(Text::tr("--threshold and --check-zero belong to --low-saturation, not to --mono"));
+        return wrong(
+            Text::tr("--threshold and --check-zero belong to --low-saturation, not to --mono"));
     if (lowSaturation && rangeGiven)
         return wrong(Text::tr("--range belongs to --mono, not to --low-saturation"));
     if (lowSaturation && !thresholdGiven)

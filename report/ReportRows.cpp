@@ -13,8 +13,8 @@ struct Text {
 // Fields with a comma, a quote or a line break are quoted, quotes doubled (RFC 4180).
 QString csvField(const QString& text)
 {
-    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) &&
-        !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
+    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"'))
+        && !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
         return text;
     QString quoted = text;
     quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
@@ -26,11 +26,21 @@ QString jsonString(const QString& text)
     QString out = QStringLiteral("\"");
     for (const QChar c : text) {
         switch (c.unicode()) {
-        case '"': out += QLatin1String("\\\""); break;
-        case '\\': out += QLatin1String("\\\\"); break;
-        case '\n': out += QLatin1String("\\n"); break;
-        case '\r': out += QLatin1String("\\r"); break;
-        case '\t': out += QLatin1String("\\t"); break;
+        case '"':
+            out += QLatin1String("\\\"");
+            break;
+        case '\\':
+            out += QLatin1String("\\\\");
+            break;
+        case '\n':
+            out += QLatin1String("\\n");
+            break;
+        case '\r':
+            out += QLatin1String("\\r");
+            break;
+        case '\t':
+            out += QLatin1String("\\t");
+            break;
         default:
             if (c.unicode() < 0x20)
                 out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
@@ -45,9 +55,15 @@ constexpr int kCountWidth = 9;   // up to 268,435,456 pixels
 constexpr int kPercentWidth = 8; // "100.00", under a header such as "Yellow %"
 constexpr int kSideWidth = 6;    // up to 65535, under "Height"
 
-QString right(const QString& text, int width) { return text.rightJustified(width, QLatin1Char(' ')); }
+QString right(const QString& text, int width)
+{
+    return text.rightJustified(width, QLatin1Char(' '));
+}
 
-qint64 pixelsOf(const PictureReport& report) { return qint64(report.width) * report.height; }
+qint64 pixelsOf(const PictureReport& report)
+{
+    return qint64(report.width) * report.height;
+}
 
 } // namespace
 
@@ -67,19 +83,21 @@ QString ReportRows::header() const
 {
     switch (m_format) {
     case ReportFormat::Csv:
-        return QStringLiteral("path,width,height,red,red_percent,%1,%1_percent,damaged\n").arg(m_other);
+        return QStringLiteral("path,width,height,red,red_percent,%1,%1_percent,damaged\n")
+            .arg(m_other);
     case ReportFormat::Json:
         return QStringLiteral("[");
     case ReportFormat::Table: {
-        const QString other = m_other == QLatin1String("yellow") ? Text::tr("Yellow") : Text::tr("Cyan");
-        return Text::tr("Path").leftJustified(m_pathWidth) + QLatin1Char(' ') +
-               right(Text::tr("Width"), kSideWidth) + QLatin1Char(' ') +
-               right(Text::tr("Height"), kSideWidth) + QLatin1Char(' ') +
-               right(Text::tr("Red"), kCountWidth) + QLatin1Char(' ') +
-               right(Text::tr("Red %"), kPercentWidth) + QLatin1Char(' ') +
-               right(other, kCountWidth) + QLatin1Char(' ') +
-               right(other + QLatin1String(" %"), kPercentWidth) + QLatin1Char(' ') +
-               Text::tr("Damaged") + QLatin1Char('\n');
+        const QString other =
+            m_other == QLatin1String("yellow") ? Text::tr("Yellow") : Text::tr("Cyan");
+        return Text::tr("Path").leftJustified(m_pathWidth) + QLatin1Char(' ')
+               + right(Text::tr("Width"), kSideWidth) + QLatin1Char(' ')
+               + right(Text::tr("Height"), kSideWidth) + QLatin1Char(' ')
+               + right(Text::tr("Red"), kCountWidth) + QLatin1Char(' ')
+               + right(Text::tr("Red %"), kPercentWidth) + QLatin1Char(' ')
+               + right(other, kCountWidth) + QLatin1Char(' ')
+               + right(other + QLatin1String(" %"), kPercentWidth) + QLatin1Char(' ')
+               + Text::tr("Damaged") + QLatin1Char('\n');
     }
     }
     return QString();
@@ -87,35 +105,40 @@ QString ReportRows::header() const
 
 QString ReportRows::row(const PictureReport& report)
 {
-    const qint64 other = m_other == QLatin1String("yellow") ? report.counts.yellow : report.counts.cyan;
+    const qint64 other =
+        m_other == QLatin1String("yellow") ? report.counts.yellow : report.counts.cyan;
     switch (m_format) {
-    case ReportFormat::Csv: return csvRow(report, other);
+    case ReportFormat::Csv:
+        return csvRow(report, other);
     case ReportFormat::Json: {
-        const QString text = (m_firstRow ? QStringLiteral("\n") : QStringLiteral(",\n")) + jsonRow(report, other);
+        const QString text =
+            (m_firstRow ? QStringLiteral("\n") : QStringLiteral(",\n")) + jsonRow(report, other);
         m_firstRow = false;
         return text;
     }
-    case ReportFormat::Table: return tableRow(report, other);
+    case ReportFormat::Table:
+        return tableRow(report, other);
     }
     return QString();
 }
 
 QString ReportRows::footer() const
 {
-    return m_format == ReportFormat::Json ? (m_firstRow ? QStringLiteral("]\n") : QStringLiteral("\n]\n"))
-                                          : QString();
+    return m_format == ReportFormat::Json
+               ? (m_firstRow ? QStringLiteral("]\n") : QStringLiteral("\n]\n"))
+               : QString();
 }
 
 QString ReportRows::csvRow(const PictureReport& report, qint64 other) const
 {
     const qint64 pixels = pixelsOf(report);
-    return csvField(QDir::toNativeSeparators(report.path)) + QLatin1Char(',') +
-           QString::number(report.width) + QLatin1Char(',') + QString::number(report.height) +
-           QLatin1Char(',') + QString::number(report.counts.red) + QLatin1Char(',') +
-           percentText(report.counts.red, pixels) + QLatin1Char(',') + QString::number(other) +
-           QLatin1Char(',') + percentText(other, pixels) + QLatin1Char(',') +
-           (report.damage.isEmpty() ? QLatin1String("false") : QLatin1String("true")) +
-           QLatin1Char('\n');
+    return csvField(QDir::toNativeSeparators(report.path)) + QLatin1Char(',')
+           + QString::number(report.width) + QLatin1Char(',') + QString::number(report.height)
+           + QLatin1Char(',') + QString::number(report.counts.red) + QLatin1Char(',')
+           + percentText(report.counts.red, pixels) + QLatin1Char(',') + QString::number(other)
+           + QLatin1Char(',') + percentText(other, pixels) + QLatin1Char(',')
+           + (report.damage.isEmpty() ? QLatin1String("false") : QLatin1String("true"))
+           + QLatin1Char('\n');
 }
 
 QString ReportRows::jsonRow(const PictureReport& report, qint64 other) const
@@ -137,13 +160,13 @@ QString ReportRows::jsonRow(const PictureReport& report, qint64 other) const
 QString ReportRows::tableRow(const PictureReport& report, qint64 other) const
 {
     const qint64 pixels = pixelsOf(report);
-    QString line = QDir::toNativeSeparators(report.path).leftJustified(m_pathWidth) + QLatin1Char(' ') +
-                   right(QString::number(report.width), kSideWidth) + QLatin1Char(' ') +
-                   right(QString::number(report.height), kSideWidth) + QLatin1Char(' ') +
-                   right(QString::number(report.counts.red), kCountWidth) + QLatin1Char(' ') +
-                   right(percentText(report.counts.red, pixels), kPercentWidth) + QLatin1Char(' ') +
-                   right(QString::number(other), kCountWidth) + QLatin1Char(' ') +
-                   right(percentText(other, pixels), kPercentWidth);
+    QString line = QDir::toNativeSeparators(report.path).leftJustified(m_pathWidth)
+                   + QLatin1Char(' ') + right(QString::number(report.width), kSideWidth)
+                   + QLatin1Char(' ') + right(QString::number(report.height), kSideWidth)
+                   + QLatin1Char(' ') + right(QString::number(report.counts.red), kCountWidth)
+                   + QLatin1Char(' ') + right(percentText(report.counts.red, pixels), kPercentWidth)
+                   + QLatin1Char(' ') + right(QString::number(other), kCountWidth)
+                   + QLatin1Char(' ') + right(percentText(other, pixels), kPercentWidth);
     if (!report.damage.isEmpty())
         line += QLatin1Char(' ') + Text::tr("damaged");
     return line + QLatin1Char('\n');

@@ -5,8 +5,7 @@
 #include <cstdint>
 #include <initializer_list>
 
-template <typename... Values>
-int16_t ChannelRange(int first, Values... rest)
+template <typename... Values> int16_t ChannelRange(int first, Values... rest)
 {
     int low = first;
     int high = first;

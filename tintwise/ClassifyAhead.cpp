@@ -30,8 +30,7 @@ void ClassifyAhead::run()
         for (int y = 0; y < m_size.height(); ++y) {
             if (m_stop.load(std::memory_order_relaxed))
                 return;
-            classifyArea(m_source, QRect(left, y, width, 1), m_classifier, m_codes,
-                         m_bytesPerLine);
+            classifyArea(m_source, QRect(left, y, width, 1), m_classifier, m_codes, m_bytesPerLine);
         }
         {
             const std::lock_guard lock(m_mutex);

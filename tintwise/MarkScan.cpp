@@ -98,8 +98,7 @@ inline void extremes(QRgb p, int& largest, int& smallest)
     smallest = std::min(std::min(r, g), b);
 }
 
-void classifyByTable(const QRgb* pixels, int count, MarkTable::Code* codes,
-                     const MarkTable& table)
+void classifyByTable(const QRgb* pixels, int count, MarkTable::Code* codes, const MarkTable& table)
 {
     for (int i = 0; i < count; ++i) {
         int largest, smallest;
@@ -122,20 +121,18 @@ void classifyByBounds(const QRgb* pixels, int count, MarkTable::Code* codes,
 // Eight pixels (0xAARRGGBB) to eight codes in 32-bit lanes. The largest and smallest channel come
 // from byte-wise max/min of the pixel and its copies shifted by 8 and 16 bits, whose lowest bytes
 // are blue, green and red; one gather fetches both bounds of each largest channel.
-__attribute__((target("avx2"))) inline __m256i codesOfEight(const QRgb* pixels,
-                                                             const MarkBounds& bounds,
-                                                             __m256i inner, __m256i outer)
+__attribute__((target("avx2"))) inline __m256i
+codesOfEight(const QRgb* pixels, const MarkBounds& bounds, __m256i inner, __m256i outer)
 {
     const __m256i lowByte = _mm256_set1_epi32(0xFF);
     const __m256i lowHalf = _mm256_set1_epi32(0xFFFF);
     const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels));
     const __m256i p8 = _mm256_srli_epi32(p, 8), p16 = _mm256_srli_epi32(p, 16);
-    const __m256i largest =
-        _mm256_and_si256(_mm256_max_epu8(_mm256_max_epu8(p, p8), p16), lowByte);
+    const __m256i largest = _mm256_and_si256(_mm256_max_epu8(_mm256_max_epu8(p, p8), p16), lowByte);
     const __m256i smallest =
         _mm256_and_si256(_mm256_min_epu8(_mm256_min_epu8(p, p8), p16), lowByte);
-    const __m256i b = _mm256_i32gather_epi32(reinterpret_cast<const int*>(bounds.bounds.data()),
-                                             largest, 4);
+    const __m256i b =
+        _mm256_i32gather_epi32(reinterpret_cast<const int*>(bounds.bounds.data()), largest, 4);
     // smallest >= from  <=>  !(from > smallest); all values lie in 0..256.
     const __m256i belowInner = _mm256_cmpgt_epi32(_mm256_and_si256(b, lowHalf), smallest);
     const __m256i belowOuter = _mm256_cmpgt_epi32(_mm256_srli_epi32(b, 16), smallest);
@@ -171,8 +168,12 @@ __attribute__((target("avx2"))) void classifyByBoundsAvx2(const QRgb* pixels, in
 void MarkClassifier::classify(const QRgb* pixels, int count, MarkTable::Code* codes) const
 {
     switch (m_path) {
-    case ClassifyPath::Table: classifyByTable(pixels, count, codes, m_table); return;
-    case ClassifyPath::Bounds: classifyByBounds(pixels, count, codes, *m_bounds); return;
+    case ClassifyPath::Table:
+        classifyByTable(pixels, count, codes, m_table);
+        return;
+    case ClassifyPath::Bounds:
+        classifyByBounds(pixels, count, codes, *m_bounds);
+        return;
     case ClassifyPath::Avx2:
 #ifdef TINTWISE_HAVE_AVX2_PATH
         classifyByBoundsAvx2(pixels, count, codes, *m_bounds);

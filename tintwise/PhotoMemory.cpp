@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "tintwise/PhotoMemory.h"
 
+#include "appsupport/QtThreadChecking.h"
 #include "tintwise/PhotoOpening.h"
 #include "tintwise/platform/PictureBox.h"
-#include "appsupport/QtThreadChecking.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -27,19 +27,19 @@ struct Text {
 // three; the window's thread does the hand-over under `mutex` while the loading thread waits for
 // `answered`; the window reads the rest once the load is over.
 struct PhotoMemory::HandOver {
-    QString path;                          // the old picture's file and what was read of it
+    QString path; // the old picture's file and what was read of it
     picturefile::SourceFingerprint source;
-    bool possible = false;                 // the old picture may be handed over
+    bool possible = false; // the old picture may be handed over
 
     std::mutex mutex;
     std::condition_variable answer;
     bool answered = false;
 
-    picturefile::SourceBytes oldBytes;     // its file, read back
+    picturefile::SourceBytes oldBytes; // its file, read back
     bool handedOver = false;
-    int shownColumns = 0;                  // the marks shown over it
-    std::shared_ptr<LargeBuffer> kept;     // its memory, once handed over, while nothing else holds it
-    std::shared_ptr<LargeBuffer> used;     // where the new picture was decoded
+    int shownColumns = 0;              // the marks shown over it
+    std::shared_ptr<LargeBuffer> kept; // its memory, once handed over, while nothing else holds it
+    std::shared_ptr<LargeBuffer> used; // where the new picture was decoded
     std::unique_ptr<picturefile::FaultInFromTheEnd> faultIn; // its pages, while the decoder writes
 };
 
@@ -96,8 +96,8 @@ QImage PhotoMemory::allocate(HandOver& state, QSize size, QImage::Format format)
                 // Qt appends the call to the window thread's posted events under a lock of its
                 // own: Qt's work, left unchecked (QtThreadChecking.h); ours crosses under `mutex`.
                 const appsupport::UncheckedQtCall unchecked;
-                QMetaObject::invokeMethod(&m_viewport, [this, &state] { handOver(state); },
-                                          Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    &m_viewport, [this, &state] { handOver(state); }, Qt::QueuedConnection);
             }
             state.answer.wait(lock, [&state] { return state.answered; });
         }
@@ -114,7 +114,8 @@ QImage PhotoMemory::allocate(HandOver& state, QSize size, QImage::Format format)
     // Fresh pages (or the part of a kept buffer given back by a smaller picture) are faulted in
     // on the side, from the end, while the decoder fills the picture from the top.
     if (!image.isNull())
-        state.faultIn = std::make_unique<picturefile::FaultInFromTheEnd>(state.used, image.sizeInBytes());
+        state.faultIn =
+            std::make_unique<picturefile::FaultInFromTheEnd>(state.used, image.sizeInBytes());
     return image;
 }
 
@@ -150,11 +151,12 @@ void PhotoMemory::bringBack(HandOver& state, LoadedPicture& failed)
     state.used.reset();
     state.kept.reset();
     const LoadedPicture old = loadPhotoWhileResponsive([&state, &target] {
-        return LoadPictureAgain(state.oldBytes.bytes(), [&target](QSize size, QImage::Format format) {
-            if (!target || !target->fits(size, format))
-                target = LargeBuffer::allocate(ImageBytes(size, format));
-            return target ? target->image(size, format) : QImage();
-        });
+        return LoadPictureAgain(state.oldBytes.bytes(),
+                                [&target](QSize size, QImage::Format format) {
+                                    if (!target || !target->fits(size, format))
+                                        target = LargeBuffer::allocate(ImageBytes(size, format));
+                                    return target ? target->image(size, format) : QImage();
+                                });
     });
     if (old.ok()) {
         m_unmarked.setPicture(old.image);
@@ -167,8 +169,9 @@ void PhotoMemory::bringBack(HandOver& state, LoadedPicture& failed)
         m_source = {};
         //: After the reason why a picture could not be opened; %1 is the reason why the picture
         //: that was open before cannot be shown again.
-        failed.error += QStringLiteral("\r\n\r\n")
-                        + Text::tr("The picture that was open could not be shown again: %1").arg(old.error);
+        failed.error +=
+            QStringLiteral("\r\n\r\n")
+            + Text::tr("The picture that was open could not be shown again: %1").arg(old.error);
     }
     m_standIn.reset();
 }

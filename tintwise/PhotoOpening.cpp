@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: MIT
 #include "tintwise/PhotoOpening.h"
 
-#include "tintwise/platform/CommonDialog.h"
-#include "tintwise/platform/MessageBox.h"
 #include "appsupport/QtThreadChecking.h"
 #include "tintwise/cCd.h"
+#include "tintwise/platform/CommonDialog.h"
+#include "tintwise/platform/MessageBox.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
-#include <QWidget>
 #include <QFutureWatcher>
 #include <QtConcurrent/QtConcurrentRun>
+#include <QWidget>
 
 namespace {
 
@@ -20,7 +20,10 @@ struct Text {
 };
 
 // A message of several paragraphs, as message boxes break them.
-QString paragraphs(const QStringList& texts) { return texts.join(QStringLiteral("\r\n\r\n")); }
+QString paragraphs(const QStringList& texts)
+{
+    return texts.join(QStringLiteral("\r\n\r\n"));
+}
 
 } // namespace
 
@@ -62,20 +65,21 @@ LoadedPicture loadPhotoWhileResponsive(const std::function<LoadedPicture()>& loa
 
 QString describeOpenFailure(const QString& path, const LoadedPicture& loaded)
 {
-    return paragraphs({Text::tr("Cannot open \"%1\".").arg(QDir::toNativeSeparators(path)),
-                       loaded.error});
+    return paragraphs(
+        {Text::tr("Cannot open \"%1\".").arg(QDir::toNativeSeparators(path)), loaded.error});
 }
 
 QString describeOpenWarning(const QString& path, const LoadedPicture& loaded)
 {
-    return paragraphs({Text::tr("\"%1\" was opened, but it is damaged.")
-                           .arg(QDir::toNativeSeparators(path)),
-                       loaded.warning});
+    return paragraphs(
+        {Text::tr("\"%1\" was opened, but it is damaged.").arg(QDir::toNativeSeparators(path)),
+         loaded.warning});
 }
 
 QString describePathTooLong()
 {
     return paragraphs({Text::tr("The path of the chosen file is too long to open: Tintwise takes "
-                                "paths of up to %1 bytes.").arg(cCd::kMaxFile - 1),
+                                "paths of up to %1 bytes.")
+                           .arg(cCd::kMaxFile - 1),
                        Text::tr("Move the picture to a shorter path and open it again.")});
 }

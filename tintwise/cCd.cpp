@@ -30,7 +30,8 @@ QString padWithNulls(const QString& text, qsizetype length)
 void requireAtMost(const QString& text, qsizetype limit, const char* what)
 {
     if (text.size() > limit)
-        throw cCdLimitError(std::string(what) + " is longer than " + std::to_string(limit) + " characters.");
+        throw cCdLimitError(std::string(what) + " is longer than " + std::to_string(limit)
+                            + " characters.");
 }
 
 } // namespace

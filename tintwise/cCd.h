@@ -38,9 +38,9 @@ public:
     int32_t APIReturn() const { return m_APIReturn; }
     int32_t ExtendedError() const { return m_ExtendedError; }
 
-    static constexpr qsizetype kMaxFile = 1260;      // longest Filename
-    static constexpr qsizetype kMaxFileTitle = 260;  // longest FileTitle
-    static constexpr qsizetype kMaxFilter = 32767;   // longest Filter
+    static constexpr qsizetype kMaxFile = 1260;     // longest Filename
+    static constexpr qsizetype kMaxFileTitle = 260; // longest FileTitle
+    static constexpr qsizetype kMaxFilter = 32767;  // longest Filter
     static inline const QString kDefaultFilter = QStringLiteral("All (*.*)| *.*");
 
     // Open dialog for one or several files. In-out parameters are pointers: null means "not
@@ -60,19 +60,14 @@ public:
     // On cancel or failure Filename, FileTitle and Filter become empty, FilterIndex -1, flags 0,
     // and ReadOnly keeps the value passed. Throws cCdLimitError, before anything is shown, when
     // Filename is longer than kMaxFile, FileTitle than kMaxFileTitle or Filter than kMaxFilter.
-    bool VBGetOpenMultFile(QString& Filename,
-                           QString* FileTitle = nullptr,
-                           bool FileMustExist = true,
-                           bool MultiSelect = false,
-                           bool* ReadOnly = nullptr,
-                           bool HideReadOnly = false,
-                           QString* Filter = nullptr,
-                           int32_t* FilterIndex = nullptr,
+    bool VBGetOpenMultFile(QString& Filename, QString* FileTitle = nullptr,
+                           bool FileMustExist = true, bool MultiSelect = false,
+                           bool* ReadOnly = nullptr, bool HideReadOnly = false,
+                           QString* Filter = nullptr, int32_t* FilterIndex = nullptr,
                            const std::optional<QString>& InitDir = std::nullopt,
                            const std::optional<QString>& DlgTitle = std::nullopt,
                            const std::optional<QString>& DefaultExt = std::nullopt,
-                           qintptr Owner = -1,
-                           int32_t* flags = nullptr);
+                           qintptr Owner = -1, int32_t* flags = nullptr);
 
     // The same parameters by name, with the same defaults, for designated initialisers. The
     // in-out members receive their results.
@@ -91,7 +86,10 @@ public:
         int32_t flags = 0;
     };
     bool VBGetOpenMultFile(QString& Filename, OpenMultFileArgs& args);
-    bool VBGetOpenMultFile(QString& Filename, OpenMultFileArgs&& args) { return VBGetOpenMultFile(Filename, args); }
+    bool VBGetOpenMultFile(QString& Filename, OpenMultFileArgs&& args)
+    {
+        return VBGetOpenMultFile(Filename, args);
+    }
 
 private:
     friend class tst_cCd;

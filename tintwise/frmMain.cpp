@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "tintwise/frmMain.h"
 
-#include "tintwise/platform/Application.h"
 #include "tintwise/ClassifyAhead.h"
 #include "tintwise/MarkRule.h"
 #include "tintwise/MarkScan.h"
-#include "tintwise/platform/MessageBox.h"
+#include "tintwise/modColorConvert2.h"
 #include "tintwise/PhotoMemory.h"
 #include "tintwise/PhotoOpening.h"
-#include "tintwise/modColorConvert2.h"
+#include "tintwise/platform/Application.h"
+#include "tintwise/platform/MessageBox.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -35,10 +35,16 @@ constexpr QSize kClientSize(11325 / 15, 8910 / 15);
 
 // A single-precision value as text: whole values as plain integers, others with up to seven
 // significant digits.
-QString singleText(float value) { return QString::number(double(value), 'g', 7); }
+QString singleText(float value)
+{
+    return QString::number(double(value), 'g', 7);
+}
 
 // The program's icon, the same SVG file that is installed for the desktop.
-QIcon programIcon() { return QIcon(QStringLiteral(":/icons/org.colourless.Tintwise.svg")); }
+QIcon programIcon()
+{
+    return QIcon(QStringLiteral(":/icons/org.colourless.Tintwise.svg"));
+}
 
 } // namespace
 
@@ -181,12 +187,23 @@ void frmMain::closeEvent(QCloseEvent* event)
 void frmMain::cmdBt_Click(int16_t index)
 {
     switch (index) {
-    case 0: OpenPhoto(); break;
-    case 1: FindPixel(1); break;
-    case 2: ResetPhoto(); break;
-    case 3: ShowAbout(); break;
-    case 5: FindPixel(0); break;
-    default: break;
+    case 0:
+        OpenPhoto();
+        break;
+    case 1:
+        FindPixel(1);
+        break;
+    case 2:
+        ResetPhoto();
+        break;
+    case 3:
+        ShowAbout();
+        break;
+    case 5:
+        FindPixel(0);
+        break;
+    default:
+        break;
     }
 }
 
@@ -203,7 +220,10 @@ void frmMain::HSSatu_Change()
     Label3->adjustSize();
 }
 
-void frmMain::ResetPhoto() { PicPhoto->setPicture(PicOrg->picture()); }
+void frmMain::ResetPhoto()
+{
+    PicPhoto->setPicture(PicOrg->picture());
+}
 
 void frmMain::ShowAbout()
 {

@@ -27,8 +27,7 @@ public:
     ~frmMain() override;
 
     // The largest minus the smallest of one or more values (ChannelRange.h).
-    template <typename... Values>
-    static int16_t ChannelRange(int first, Values... rest)
+    template <typename... Values> static int16_t ChannelRange(int first, Values... rest)
     {
         return ::ChannelRange(first, rest...);
     }

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "tintwise/platform/Application.h"
 #include "appsupport/NoDisplayGuard.h"
 #include "appsupport/ProgramTranslation.h"
 #include "tintwise/frmMain.h"
+#include "tintwise/platform/Application.h"
 
 #include <QApplication>
 

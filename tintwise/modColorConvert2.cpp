@@ -14,13 +14,22 @@
 
 namespace modColorConvert2 {
 
-float Max(float a, float b) { return a > b ? a : b; }
-float Min(float a, float b) { return a < b ? a : b; }
+float Max(float a, float b)
+{
+    return a > b ? a : b;
+}
+float Min(float a, float b)
+{
+    return a < b ? a : b;
+}
 
 namespace {
 
 // Round to nearest, ties to even (the default IEEE rounding mode), into 16 bits.
-int16_t roundHalfEven(double v) { return static_cast<int16_t>(std::nearbyint(v)); }
+int16_t roundHalfEven(double v)
+{
+    return static_cast<int16_t>(std::nearbyint(v));
+}
 
 } // namespace
 

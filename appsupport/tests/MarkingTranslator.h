@@ -19,7 +19,7 @@
 
 namespace translation_testing {
 
-using Text = QPair<QString, QString>;  // context, source text
+using Text = QPair<QString, QString>; // context, source text
 
 inline constexpr QChar kOpen = u'⟦';
 inline constexpr QChar kClose = u'⟧';
@@ -41,7 +41,7 @@ public:
             return {};
         const QString source = QString::fromUtf8(sourceText);
         {
-            const QMutexLocker lock(&m_mutex);  // programs translate on worker threads too
+            const QMutexLocker lock(&m_mutex); // programs translate on worker threads too
             m_used.insert({contextName, source});
         }
         return kOpen + source + kClose;
@@ -112,4 +112,4 @@ inline QString missingFrom(const QSet<Text>& source, const QSet<Text>& used)
     return missing.join(u'\n');
 }
 
-}  // namespace translation_testing
+} // namespace translation_testing

@@ -14,8 +14,8 @@ namespace screenpointer {
 // Sends a pointer event at device pixel `device` of the widget's window (left, top, in device pixels
 // of the client area). The window system works in logical units, a fraction of one when the device
 // position is not a whole logical position.
-inline void send(QWidget* window, QPoint device, QEvent::Type type, Qt::MouseButton button = Qt::NoButton,
-                 Qt::MouseButtons held = Qt::NoButton)
+inline void send(QWidget* window, QPoint device, QEvent::Type type,
+                 Qt::MouseButton button = Qt::NoButton, Qt::MouseButtons held = Qt::NoButton)
 {
     static int timestamp = 0;
     QWindow* handle = window->windowHandle();
@@ -46,6 +46,9 @@ inline QImage grab(QWidget* window)
 }
 
 // The scale factor the test runs at, from QT_SCALE_FACTOR (the test is started once per factor).
-inline qreal requestedFactor() { return qEnvironmentVariable("QT_SCALE_FACTOR", "1").toDouble(); }
+inline qreal requestedFactor()
+{
+    return qEnvironmentVariable("QT_SCALE_FACTOR", "1").toDouble();
+}
 
 } // namespace screenpointer

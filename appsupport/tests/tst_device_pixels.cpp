@@ -8,9 +8,9 @@ namespace {
 
 bool holds(const QRect& outer, const QRect& inner)
 {
-    return outer.left() <= inner.left() && outer.top() <= inner.top() &&
-           outer.left() + outer.width() >= inner.left() + inner.width() &&
-           outer.top() + outer.height() >= inner.top() + inner.height();
+    return outer.left() <= inner.left() && outer.top() <= inner.top()
+           && outer.left() + outer.width() >= inner.left() + inner.width()
+           && outer.top() + outer.height() >= inner.top() + inner.height();
 }
 
 QString text(const QRect& r)
@@ -43,9 +43,9 @@ private slots:
     {
         QFETCH(qreal, ratio);
         const auto reachesOver = [ratio](const QRect& logical, const QRect& device) {
-            return logical.left() * ratio <= device.left() && logical.top() * ratio <= device.top() &&
-                   (logical.left() + logical.width()) * ratio >= device.left() + device.width() &&
-                   (logical.top() + logical.height()) * ratio >= device.top() + device.height();
+            return logical.left() * ratio <= device.left() && logical.top() * ratio <= device.top()
+                   && (logical.left() + logical.width()) * ratio >= device.left() + device.width()
+                   && (logical.top() + logical.height()) * ratio >= device.top() + device.height();
         };
         const auto receivesPointer = [ratio](const QRect& logical, const QRect& device) {
             for (int y = device.top(); y < device.top() + device.height(); ++y)
@@ -71,14 +71,15 @@ private slots:
                 const QRect device(left, 1 - left, width, 10 - width);
                 const QRect cover = DevicePixels::logicalCover(device, ratio);
                 const QRect forPointer = DevicePixels::pointerCover(device, ratio);
-                const QString what = text(cover) + QStringLiteral(", ") + text(forPointer) +
-                                     QStringLiteral(" for ") + text(device);
+                const QString what = text(cover) + QStringLiteral(", ") + text(forPointer)
+                                     + QStringLiteral(" for ") + text(device);
                 QVERIFY2(smallest(cover, device, reachesOver), qPrintable(what));
                 QVERIFY2(smallest(forPointer, device, fitsPointer), qPrintable(what));
                 QVERIFY2(holds(DevicePixels::fromLogical(cover, ratio), device), qPrintable(what));
-                const bool exact = cover.left() * ratio == device.left() && cover.top() * ratio == device.top() &&
-                                   (cover.left() + cover.width()) * ratio == device.left() + device.width() &&
-                                   (cover.top() + cover.height()) * ratio == device.top() + device.height();
+                const bool exact =
+                    cover.left() * ratio == device.left() && cover.top() * ratio == device.top()
+                    && (cover.left() + cover.width()) * ratio == device.left() + device.width()
+                    && (cover.top() + cover.height()) * ratio == device.top() + device.height();
                 QCOMPARE(DevicePixels::touchedBy(cover, ratio) == device, exact);
             }
     }
@@ -92,8 +93,9 @@ private slots:
         for (int widgetX = 0; widgetX <= 3; ++widgetX)
             for (int shift = -1; shift <= 1; ++shift) {
                 const QPoint widget(widgetX, 2 * widgetX);
-                const QPoint origin = DevicePixels::fromLogical(QRect(widget, QSize(1, 1)), ratio).topLeft() +
-                                      QPoint(shift, 0);
+                const QPoint origin =
+                    DevicePixels::fromLogical(QRect(widget, QSize(1, 1)), ratio).topLeft()
+                    + QPoint(shift, 0);
                 const DevicePixelMap map(ratio, widget, origin);
                 for (int x = 0; x <= 6; ++x) {
                     const QRect content(x, x / 2, 1 + x % 3, 2);
@@ -116,11 +118,13 @@ private slots:
         QTest::addColumn<QPointF>("inWindow");
         QTest::addColumn<QPointF>("expected");
         QTest::newRow("1: the position in the widget")
-            << 1.0 << QPoint(4, 6) << QPoint(4, 6) << QPointF(1.5, -3) << QPointF(5.5, 3) << QPointF(1.5, -3);
+            << 1.0 << QPoint(4, 6) << QPoint(4, 6) << QPointF(1.5, -3) << QPointF(5.5, 3)
+            << QPointF(1.5, -3);
         // Device (3, 3) of the window: logical (2, 2), the widget at (1, 1) whose content starts at
         // device (2, 2). Qt rounds the position in the widget to (1, 1).
         QTest::newRow("2 of 1.5: whole logical unit")
-            << 1.5 << QPoint(1, 1) << QPoint(2, 2) << QPointF(1, 1) << QPointF(2, 2) << QPointF(1, 1);
+            << 1.5 << QPoint(1, 1) << QPoint(2, 2) << QPointF(1, 1) << QPointF(2, 2)
+            << QPointF(1, 1);
         // Device (4, 5): logical (2.667, 3.333), rounded in the widget to (2, 2).
         QTest::newRow("1.5: the fraction Qt drops")
             << 1.5 << QPoint(1, 1) << QPoint(2, 2) << QPointF(2, 2) << QPointF(8.0 / 3, 10.0 / 3)
@@ -129,9 +133,11 @@ private slots:
             << 1.5 << QPoint(1, 1) << QPoint(1, 2) << QPointF(2, 2) << QPointF(8.0 / 3, 10.0 / 3)
             << QPointF(3, 3);
         QTest::newRow("2: an event made by hand carries no window position")
-            << 2.0 << QPoint(0, 32) << QPoint(0, 64) << QPointF(10, 5) << QPointF(10, 5) << QPointF(20, 10);
+            << 2.0 << QPoint(0, 32) << QPoint(0, 64) << QPointF(10, 5) << QPointF(10, 5)
+            << QPointF(20, 10);
         QTest::newRow("2: left of and above the content")
-            << 2.0 << QPoint(0, 32) << QPoint(-7, 64) << QPointF(-2, -1) << QPointF(-2, 31) << QPointF(3, -2);
+            << 2.0 << QPoint(0, 32) << QPoint(-7, 64) << QPointF(-2, -1) << QPointF(-2, 31)
+            << QPointF(3, -2);
     }
     void pointer()
     {
@@ -141,7 +147,8 @@ private slots:
         QFETCH(QPointF, inWidget);
         QFETCH(QPointF, inWindow);
         QFETCH(QPointF, expected);
-        QCOMPARE(DevicePixelMap(ratio, widgetInWindow, origin).pointer(inWidget, inWindow), expected);
+        QCOMPARE(DevicePixelMap(ratio, widgetInWindow, origin).pointer(inWidget, inWindow),
+                 expected);
     }
 };
 

@@ -49,12 +49,14 @@ private slots:
     {
         QTest::addColumn<QString>("reason");
         QTest::addColumn<QString>("line");
-        QTest::newRow("with Qt's reason") << "could not connect to display :7\n"
-                                          << "Tintwise: cannot start: no display could be opened (could not "
-                                             "connect to display :7). Start it in a desktop session, or set DISPLAY.";
-        QTest::newRow("without") << ""
-                                 << "Tintwise: cannot start: no display could be opened. Start it in a desktop "
-                                    "session, or set DISPLAY.";
+        QTest::newRow("with Qt's reason")
+            << "could not connect to display :7\n"
+            << "Tintwise: cannot start: no display could be opened (could not "
+               "connect to display :7). Start it in a desktop session, or set DISPLAY.";
+        QTest::newRow("without")
+            << ""
+            << "Tintwise: cannot start: no display could be opened. Start it in a desktop "
+               "session, or set DISPLAY.";
     }
     void noDisplayMessage()
     {
@@ -73,7 +75,8 @@ int main(int argc, char** argv)
     QFile earlier(config.filePath(QStringLiteral("QtProject.conf")));
     if (!earlier.open(QIODevice::WriteOnly))
         return 1;
-    earlier.write("[FileDialog]\nhistory=/left/by/an/earlier/run\nlastVisited=file:///left/by/an/earlier/run\n");
+    earlier.write("[FileDialog]\nhistory=/left/by/an/earlier/run\nlastVisited=file:///left/by/an/"
+                  "earlier/run\n");
     earlier.close();
     QApplication app(argc, argv);
     TestSessionFileDialog test;

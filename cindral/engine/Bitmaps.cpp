@@ -43,7 +43,7 @@ int32_t Finish(int32_t status, const QString& reason)
     return status;
 }
 
-}  // namespace
+} // namespace
 
 std::shared_ptr<const Bitmap> FindBitmap(int32_t bitmapId)
 {
@@ -53,7 +53,7 @@ std::shared_ptr<const Bitmap> FindBitmap(int32_t bitmapId)
     return it == t.bitmaps.end() ? nullptr : it->second;
 }
 
-}  // namespace rt
+} // namespace rt
 
 using namespace rt;
 
@@ -61,8 +61,8 @@ int32_t GetBitmapFromFile(const char* fileName, int32_t* bitmapId)
 {
     if (!fileName || !bitmapId)
         return Finish(kRtErrBadArgument, Text::tr("no file name was given"));
-    picturefile::PictureFile picture
-        = picturefile::ReadPictureFile(QFile::decodeName(fileName), EnginePictureLimits());
+    picturefile::PictureFile picture =
+        picturefile::ReadPictureFile(QFile::decodeName(fileName), EnginePictureLimits());
     QString reason;
     const int32_t loaded = PictureFileStatus(picture, reason);
     if (loaded < 0)
@@ -85,7 +85,8 @@ int32_t QueryBitmapFile(const char* fileName, int32_t* width, int32_t* height, i
 {
     if (!fileName)
         return Finish(kRtErrBadArgument, Text::tr("no file name was given"));
-    const picturefile::PictureFile header = picturefile::ReadPictureFileSize(QFile::decodeName(fileName));
+    const picturefile::PictureFile header =
+        picturefile::ReadPictureFileSize(QFile::decodeName(fileName));
     QString reason;
     if (const int32_t status = PictureFileStatus(header, reason); status < 0)
         return Finish(status, reason);
@@ -98,9 +99,13 @@ int32_t QueryBitmapFile(const char* fileName, int32_t* width, int32_t* height, i
     return Finish(0, reason);
 }
 
-const char* GetLastBitmapError() { return tLastError.constData(); }
+const char* GetLastBitmapError()
+{
+    return tLastError.constData();
+}
 
-int32_t GetBitmapInfo(int32_t bitmapId, int32_t* colorTableSize, int32_t* bitmapDataSize, int32_t* maskSize)
+int32_t GetBitmapInfo(int32_t bitmapId, int32_t* colorTableSize, int32_t* bitmapDataSize,
+                      int32_t* maskSize)
 {
     std::shared_ptr<const Bitmap> b = FindBitmap(bitmapId);
     if (!b)

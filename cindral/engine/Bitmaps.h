@@ -9,11 +9,11 @@
 namespace rt {
 
 struct Bitmap {
-    QImage image;  // Format_RGB32, already oriented
+    QImage image; // Format_RGB32, already oriented
     bool damaged = false;
 };
 
 // The bitmap with that ID, or null; any thread.
 std::shared_ptr<const Bitmap> FindBitmap(int32_t bitmapId);
 
-}  // namespace rt
+} // namespace rt

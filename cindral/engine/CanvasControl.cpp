@@ -33,7 +33,8 @@ void CanvasControl::attach(rt::CanvasState* state, std::function<void(int, int)>
     setFixedSize(cover.size());
     move(pos() + cover.topLeft() - placeInWindow().topLeft());
     setAttribute(Qt::WA_OpaquePaintEvent,
-                 DevicePixelMap(*this, m_pixels.topLeft()).toContent(rect()) == QRect(QPoint(0, 0), m_pixels.size()));
+                 DevicePixelMap(*this, m_pixels.topLeft()).toContent(rect())
+                     == QRect(QPoint(0, 0), m_pixels.size()));
     update();
 }
 

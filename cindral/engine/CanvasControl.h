@@ -36,7 +36,7 @@ protected:
 private:
     QRect placeInWindow() const;
 
-    QRect m_pixels;  // the canvas pixels, in device pixels of the window
+    QRect m_pixels; // the canvas pixels, in device pixels of the window
     rt::CanvasState* m_state = nullptr;
     std::function<void(int, int)> m_onPointerMove;
 };

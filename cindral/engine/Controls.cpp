@@ -30,10 +30,14 @@ void CanvasChanged(ControlRecord& c)
 bool Resolve(Rect r, int areaWidth, int areaHeight, QSize defaultSize, QRect& out)
 {
     auto extent = [](int32_t v, int64_t toEdge, int64_t dflt, int64_t& result) {
-        if (v >= 0) result = v;
-        else if (v == -1) result = toEdge;
-        else if (v == -2 && dflt >= 0) result = dflt;
-        else return false;
+        if (v >= 0)
+            result = v;
+        else if (v == -1)
+            result = toEdge;
+        else if (v == -2 && dflt >= 0)
+            result = dflt;
+        else
+            return false;
         return true;
     };
     int64_t h = 0, w = 0;
@@ -45,7 +49,7 @@ bool Resolve(Rect r, int areaWidth, int areaHeight, QSize defaultSize, QRect& ou
     return true;
 }
 
-}  // namespace
+} // namespace
 
 int32_t SetCtrlVal(int32_t panel, int32_t control, int32_t value)
 {
@@ -71,7 +75,8 @@ int32_t SetCtrlAttribute(int32_t panel, int32_t control, int32_t attribute, int3
     if (!c) {
         // A control of another kind exists but has no attribute we support.
         return status == kRtErrBadControl && FindPanel(panel) && FindPanel(panel)->control(control)
-            ? kRtErrBadAttribute : status;
+                   ? kRtErrBadAttribute
+                   : status;
     }
     if (attribute != kAttrPenColor)
         return kRtErrBadAttribute;
@@ -141,15 +146,16 @@ int32_t CanvasClear(int32_t panel, int32_t control, Rect rect)
         if (area.isEmpty())
             return 0;
         for (int y = area.top(); y <= area.bottom(); ++y)
-            std::fill_n(reinterpret_cast<QRgb*>(s.base + y * s.bytesPerLine) + area.left(), area.width(),
-                        kCanvasBackground);
+            std::fill_n(reinterpret_cast<QRgb*>(s.base + y * s.bytesPerLine) + area.left(),
+                        area.width(), kCanvasBackground);
         s.markDirty(area.left(), area.top(), area.right() + 1, area.bottom() + 1);
     }
     CanvasChanged(*c);
     return 0;
 }
 
-int32_t CanvasDrawBitmap(int32_t panel, int32_t control, int32_t bitmapId, Rect source, Rect destination)
+int32_t CanvasDrawBitmap(int32_t panel, int32_t control, int32_t bitmapId, Rect source,
+                         Rect destination)
 {
     int32_t status;
     ControlRecord* c = FindControl(panel, control, ControlKind::Canvas, status);
@@ -231,7 +237,8 @@ QImage CanvasPixels(int32_t panel, int32_t control)
     return c->canvas->pixels.copy();
 }
 
-bool SendControlEvent(int32_t panel, int32_t control, int32_t event, int32_t eventData1, int32_t eventData2)
+bool SendControlEvent(int32_t panel, int32_t control, int32_t event, int32_t eventData1,
+                      int32_t eventData2)
 {
     PanelRecord* p = FindPanel(panel);
     ControlRecord* c = p ? p->control(control) : nullptr;

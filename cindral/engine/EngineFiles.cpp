@@ -3,8 +3,8 @@
 // that goes after a colon: no capital, no full stop, the decoder's own words in parentheses.
 #include "cindral/engine/EngineFiles.h"
 
-#include "picturefile/RegularFile.h"
 #include "cindral/engine/RunTime.h"
+#include "picturefile/RegularFile.h"
 #include "picturefile/SizeText.h"
 
 #include <QCoreApplication>
@@ -61,8 +61,9 @@ int32_t failureStatus(const PictureFile& file, QString& error)
         return kRtErrUnsupportedFormat;
     case Failure::UnknownFormat:
         error = file.detail.isEmpty()
-            ? Text::tr("it is not a BMP, JPG or PNG picture")
-            : Text::tr("it is %1, and only BMP, JPG and PNG pictures are read").arg(file.detail);
+                    ? Text::tr("it is not a BMP, JPG or PNG picture")
+                    : Text::tr("it is %1, and only BMP, JPG and PNG pictures are read")
+                          .arg(file.detail);
         return kRtErrUnsupportedFormat;
     case Failure::DamagedHeader:
         error = file.format == PictureFormat::Png ? Text::tr("its PNG header is damaged")
@@ -70,30 +71,35 @@ int32_t failureStatus(const PictureFile& file, QString& error)
         return kRtErrDecode;
     case Failure::InvalidSize:
         error = Text::tr("its header declares an invalid size, %1 x %2 pixels")
-                    .arg(file.width).arg(file.height);
+                    .arg(file.width)
+                    .arg(file.height);
         return kRtErrDecode;
     case Failure::UnsupportedBmpKind:
-        error = Text::tr("it is a kind of BMP that is not read (JPEG or PNG inside, or an unusual bit "
-                         "depth)");
+        error =
+            Text::tr("it is a kind of BMP that is not read (JPEG or PNG inside, or an unusual bit "
+                     "depth)");
         return kRtErrUnsupportedFormat;
     case Failure::TooLarge:
-        error = Text::tr("its %1 x %2 pixels would take %3, and at most %4 of pixels are read")
-                    .arg(QString::number(file.width), QString::number(file.height),
-                         picturefile::DataSizeText(picturefile::PixelBytes(file.width, file.height)),
-                         picturefile::DataSizeText(kMaxPixelBytes));
+        error =
+            Text::tr("its %1 x %2 pixels would take %3, and at most %4 of pixels are read")
+                .arg(QString::number(file.width), QString::number(file.height),
+                     picturefile::DataSizeText(picturefile::PixelBytes(file.width, file.height)),
+                     picturefile::DataSizeText(kMaxPixelBytes));
         return kRtErrTooLarge;
     case Failure::NoPixelData:
         error = Text::tr("the file holds none of the pixels its header promises");
         return kRtErrDecode;
     case Failure::TooManyScans:
-        error = Text::tr("it has more than %1 progressive scans, and decoding it could take very long")
-                    .arg(picturefile::kMaxJpegScans);
+        error =
+            Text::tr("it has more than %1 progressive scans, and decoding it could take very long")
+                .arg(picturefile::kMaxJpegScans);
         return kRtErrDecode;
     case Failure::NotEnoughMemory:
     case Failure::DecoderOutOfMemory:
-        error = file.width > 0
-            ? Text::tr("there is not enough memory for its %1 x %2 pixels").arg(file.width).arg(file.height)
-            : Text::tr("there is not enough memory for the picture");
+        error = file.width > 0 ? Text::tr("there is not enough memory for its %1 x %2 pixels")
+                                     .arg(file.width)
+                                     .arg(file.height)
+                               : Text::tr("there is not enough memory for the picture");
         return kRtErrOutOfMemory;
     case Failure::UnsupportedLayout:
     case Failure::DecoderStopped:
@@ -105,17 +111,19 @@ int32_t failureStatus(const PictureFile& file, QString& error)
     case Failure::Undecodable:
         //: %1 is the decoder's own words.
         error = file.format == PictureFormat::Jpeg
-            ? (file.detail.isEmpty() ? Text::tr("its JPG data cannot be decoded")
-                                     : Text::tr("its JPG data cannot be decoded (%1)").arg(file.detail))
-            : (file.detail.isEmpty() ? Text::tr("its picture data cannot be decoded")
-                                     : Text::tr("its picture data cannot be decoded (%1)").arg(file.detail));
+                    ? (file.detail.isEmpty()
+                           ? Text::tr("its JPG data cannot be decoded")
+                           : Text::tr("its JPG data cannot be decoded (%1)").arg(file.detail))
+                    : (file.detail.isEmpty()
+                           ? Text::tr("its picture data cannot be decoded")
+                           : Text::tr("its picture data cannot be decoded (%1)").arg(file.detail));
         return kRtErrDecode;
     }
     error = Text::tr("the picture cannot be read");
     return kRtErrDecode;
 }
 
-}  // namespace
+} // namespace
 
 picturefile::PictureLimits EnginePictureLimits()
 {
@@ -147,23 +155,28 @@ int32_t PictureFileStatus(const PictureFile& file, QString& error)
         return 0;
     case Damage::JpegData:
         //: %1 is the decoder's own words.
-        error = file.detail.isEmpty()
-            ? Text::tr("its JPG data are damaged, and what could not be decoded is shown gray")
-            : Text::tr("its JPG data are damaged, and what could not be decoded is shown gray (%1)")
-                  .arg(file.detail);
+        error =
+            file.detail.isEmpty()
+                ? Text::tr("its JPG data are damaged, and what could not be decoded is shown gray")
+                : Text::tr(
+                      "its JPG data are damaged, and what could not be decoded is shown gray (%1)")
+                      .arg(file.detail);
         break;
     case Damage::MissingRows:
-        error = Text::tr("the file is damaged and holds only %1 of its %2 rows, so the missing rows "
-                         "are shown gray")
-                    .arg(file.suppliedRows).arg(file.image.height());
+        error =
+            Text::tr("the file is damaged and holds only %1 of its %2 rows, so the missing rows "
+                     "are shown gray")
+                .arg(file.suppliedRows)
+                .arg(file.image.height());
         break;
     case Damage::MissingPixels:
         error = Text::tr("its run-length data are damaged and leave out %1 of its %2 pixels, which "
                          "are shown gray")
-                    .arg(file.missingPixels).arg(qint64(file.image.width()) * file.image.height());
+                    .arg(file.missingPixels)
+                    .arg(qint64(file.image.width()) * file.image.height());
         break;
     }
     return kBitmapDamaged;
 }
 
-}  // namespace rt
+} // namespace rt

@@ -26,4 +26,4 @@ int32_t ReadEngineFile(const QString& path, qint64 maxBytes, QByteArray& out, QS
 // the user's language.
 int32_t PictureFileStatus(const picturefile::PictureFile& file, QString& error);
 
-}  // namespace rt
+} // namespace rt

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "cindral/engine/EngineState.h"
 
-#include "cindral/engine/CanvasControl.h"
 #include "appsupport/QtThreadChecking.h"
+#include "cindral/engine/CanvasControl.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -17,7 +17,7 @@
 namespace rt {
 namespace {
 
-constexpr int kFrameMs = 16;  // repaints of worker changes: at most one per display frame
+constexpr int kFrameMs = 16; // repaints of worker changes: at most one per display frame
 
 thread_local bool tGuiThread = false;
 
@@ -39,39 +39,38 @@ struct Engine {
     std::atomic<GuiWaker*> waker{nullptr};
 
     std::array<std::atomic<PanelRecord*>, kMaxPanels> table{};
-    std::vector<std::unique_ptr<PanelRecord>> records;  // GUI thread
-    std::vector<PanelRecord*> recordList;               // GUI thread
-    int32_t nextHandle = 1;                             // GUI thread
+    std::vector<std::unique_ptr<PanelRecord>> records; // GUI thread
+    std::vector<PanelRecord*> recordList;              // GUI thread
+    int32_t nextHandle = 1;                            // GUI thread
 
     std::atomic<bool> repaintPending{false};
     std::atomic<bool> wakePending{false};
-    QElapsedTimer sinceFlush;  // GUI thread
+    QElapsedTimer sinceFlush; // GUI thread
 
     // Every queued call to the GUI thread is made under handOverMutex, and the GUI thread takes it
     // before it reads anything the call carries. So what the caller built, and Qt's own record of
     // the call, are ordered before their use and their deletion on the GUI thread in a way that
     // ThreadSanitizer sees: Qt's event queue lock is invisible to it.
     std::mutex handOverMutex;
-    bool handOverClosed = false;  // guarded by handOverMutex; set once by the shut-down
+    bool handOverClosed = false; // guarded by handOverMutex; set once by the shut-down
     std::atomic<bool> shutdownFlag{false};
 
     std::atomic<bool> quitRequested{false};
     std::atomic<int32_t> quitCode{0};
-    std::vector<QEventLoop*> loops;  // GUI thread: running RunUserInterface loops
-    int guiWaitDepth = 0;            // GUI thread
-    int callbackDepth = 0;           // GUI thread
+    std::vector<QEventLoop*> loops; // GUI thread: running RunUserInterface loops
+    int guiWaitDepth = 0;           // GUI thread
+    int callbackDepth = 0;          // GUI thread
 };
 
 Engine& E()
 {
-    static Engine* engine = new Engine;  // lives until the process ends: workers may still look
-    return *engine;                      // handles up while static destructors run
+    static Engine* engine = new Engine; // lives until the process ends: workers may still look
+    return *engine;                     // handles up while static destructors run
 }
 
 // Queues `call` to the GUI thread (any thread). False when the hand-over is closed: the engine is
 // not initialised yet or is shutting down, and `call` was not queued.
-template <typename Call>
-bool QueueOnGui(Call&& call)
+template <typename Call> bool QueueOnGui(Call&& call)
 {
     Engine& e = E();
     std::lock_guard lock(e.handOverMutex);
@@ -134,17 +133,26 @@ void DiscardOnGui(PanelRecord& p)
         p.widget.clear();
         w->hide();
         if (e.callbackDepth > 0)
-            w->deleteLater();  // we may be inside one of its signal emissions
+            w->deleteLater(); // we may be inside one of its signal emissions
         else
             delete w;
     }
 }
 
-}  // namespace
+} // namespace
 
-bool Initialised() { return E().initialised.load(std::memory_order_relaxed); }
-bool OnGuiThread() { return tGuiThread; }
-bool ShuttingDown() { return E().shutdownFlag.load(); }
+bool Initialised()
+{
+    return E().initialised.load(std::memory_order_relaxed);
+}
+bool OnGuiThread()
+{
+    return tGuiThread;
+}
+bool ShuttingDown()
+{
+    return E().shutdownFlag.load();
+}
 
 PanelRecord* FindPanel(int32_t handle)
 {
@@ -214,7 +222,10 @@ void DoOnGui(std::function<void()> job)
     if (OnGuiThread())
         job();
     else
-        PostToGui([job = std::move(job)](bool cancelled) { if (!cancelled) job(); });
+        PostToGui([job = std::move(job)](bool cancelled) {
+            if (!cancelled)
+                job();
+        });
 }
 
 bool RunOnGui(const std::function<void()>& job)
@@ -263,14 +274,15 @@ void FlushCanvas(ControlRecord& c)
         std::lock_guard lock(s.mutex);
         if (s.dirtyRight <= s.dirtyLeft)
             return;
-        dirty = QRect(s.dirtyLeft, s.dirtyTop, s.dirtyRight - s.dirtyLeft, s.dirtyBottom - s.dirtyTop);
+        dirty =
+            QRect(s.dirtyLeft, s.dirtyTop, s.dirtyRight - s.dirtyLeft, s.dirtyBottom - s.dirtyTop);
         s.dirtyLeft = s.dirtyTop = s.dirtyRight = s.dirtyBottom = 0;
         if (!s.base || s.shown.size() != QSize(s.width, s.height))
             return;
         const size_t rowBytes = static_cast<size_t>(dirty.width()) * 4;
         for (int y = dirty.top(); y <= dirty.bottom(); ++y)
-            memcpy(s.shown.scanLine(y) + dirty.left() * 4, s.base + y * s.bytesPerLine + dirty.left() * 4,
-                   rowBytes);
+            memcpy(s.shown.scanLine(y) + dirty.left() * 4,
+                   s.base + y * s.bytesPerLine + dirty.left() * 4, rowBytes);
     }
     if (auto* canvas = qobject_cast<CanvasControl*>(c.widget.data()))
         canvas->repaintPixels(dirty);
@@ -319,10 +331,16 @@ bool DispatchPanelEvent(PanelRecord& panel, int32_t event, int32_t data1, int32_
     return true;
 }
 
-GuiWaitScope::GuiWaitScope() { ++E().guiWaitDepth; }
-GuiWaitScope::~GuiWaitScope() { --E().guiWaitDepth; }
+GuiWaitScope::GuiWaitScope()
+{
+    ++E().guiWaitDepth;
+}
+GuiWaitScope::~GuiWaitScope()
+{
+    --E().guiWaitDepth;
+}
 
-}  // namespace rt
+} // namespace rt
 
 using namespace rt;
 
@@ -337,7 +355,7 @@ int32_t InitRunTimeEngineEx(InstanceHandle, char**, void*)
     if (e.initialised.load())
         return tGuiThread ? 1 : 0;
     tGuiThread = true;
-    QGuiApplication::setQuitOnLastWindowClosed(false);  // the engine's loop decides when to end
+    QGuiApplication::setQuitOnLastWindowClosed(false); // the engine's loop decides when to end
     auto* waker = new GuiWaker;
     waker->setParent(app);
     e.waker.store(waker);
@@ -447,10 +465,22 @@ void ShutdownRunTime()
 
 // ---- records -----------------------------------------------------------------------------------
 
-Rect MakeRect(int32_t top, int32_t left, int32_t height, int32_t width) { return {top, left, height, width}; }
-Point MakePoint(int32_t x, int32_t y) { return {x, y}; }
+Rect MakeRect(int32_t top, int32_t left, int32_t height, int32_t width)
+{
+    return {top, left, height, width};
+}
+Point MakePoint(int32_t x, int32_t y)
+{
+    return {x, y};
+}
 
 // ---- test support that needs the engine's insides ----------------------------------------------
 
-bool TakeQuitRequest() { return E().quitRequested.exchange(false); }
-void ProcessPendingRepaints() { FlushAll(); }
+bool TakeQuitRequest()
+{
+    return E().quitRequested.exchange(false);
+}
+void ProcessPendingRepaints()
+{
+    FlushAll();
+}

@@ -26,20 +26,21 @@ namespace rt {
 
 enum class ControlKind { Canvas, Numeric, Button };
 
-constexpr int32_t kMaxPanels = 4096;     // handles 1 .. kMaxPanels-1, never reused
-constexpr int32_t kMaxControlId = 4095;  // control IDs 1 .. kMaxControlId
+constexpr int32_t kMaxPanels = 4096;    // handles 1 .. kMaxPanels-1, never reused
+constexpr int32_t kMaxControlId = 4095; // control IDs 1 .. kMaxControlId
 constexpr QRgb kCanvasBackground = 0xFFFFFFFF;
 
 // The pixels of one canvas. `pixels`, `pen` and the dirty rectangle are guarded by `mutex`;
 // `shown` belongs to the GUI thread and is what the widget paints.
 struct CanvasState {
     std::mutex mutex;
-    QImage pixels;                 // Format_RGB32; null once the panel is discarded
-    uchar* base = nullptr;         // pixels.bits(), and its geometry, for the per-point path
+    QImage pixels;         // Format_RGB32; null once the panel is discarded
+    uchar* base = nullptr; // pixels.bits(), and its geometry, for the per-point path
     qsizetype bytesPerLine = 0;
     int width = 0, height = 0;
     QRgb pen = 0xFF000000;
-    int dirtyLeft = 0, dirtyTop = 0, dirtyRight = 0, dirtyBottom = 0;  // half-open; empty if right <= left
+    int dirtyLeft = 0, dirtyTop = 0, dirtyRight = 0,
+        dirtyBottom = 0; // half-open; empty if right <= left
 
     QImage shown;
 
@@ -60,10 +61,14 @@ struct CanvasState {
             dirtyLeft = left, dirtyTop = top, dirtyRight = right, dirtyBottom = bottom;
             return;
         }
-        if (left < dirtyLeft) dirtyLeft = left;
-        if (top < dirtyTop) dirtyTop = top;
-        if (right > dirtyRight) dirtyRight = right;
-        if (bottom > dirtyBottom) dirtyBottom = bottom;
+        if (left < dirtyLeft)
+            dirtyLeft = left;
+        if (top < dirtyTop)
+            dirtyTop = top;
+        if (right > dirtyRight)
+            dirtyRight = right;
+        if (bottom > dirtyBottom)
+            dirtyBottom = bottom;
     }
 };
 
@@ -71,10 +76,10 @@ struct ControlRecord {
     int32_t id = 0;
     ControlKind kind = ControlKind::Button;
     ControlCallback callback = nullptr;
-    std::atomic<int32_t> value{0};    // readout: the last value set, from any thread
-    int32_t shownValue = 0;           // readout: what the widget shows (GUI thread)
+    std::atomic<int32_t> value{0}; // readout: the last value set, from any thread
+    int32_t shownValue = 0;        // readout: what the widget shows (GUI thread)
     std::unique_ptr<CanvasState> canvas;
-    QPointer<QWidget> widget;         // GUI thread only
+    QPointer<QWidget> widget; // GUI thread only
 };
 
 struct PanelRecord {
@@ -82,12 +87,13 @@ struct PanelRecord {
     std::atomic<bool> alive{true};
     PanelCallback callback = nullptr;
     std::vector<std::unique_ptr<ControlRecord>> controls;
-    std::vector<ControlRecord*> byId;  // index = control ID; fixed once published
-    QPointer<QWidget> widget;          // GUI thread only
+    std::vector<ControlRecord*> byId; // index = control ID; fixed once published
+    QPointer<QWidget> widget;         // GUI thread only
 
     ControlRecord* control(int32_t id) const
     {
-        return id > 0 && static_cast<size_t>(id) < byId.size() ? byId[static_cast<size_t>(id)] : nullptr;
+        return id > 0 && static_cast<size_t>(id) < byId.size() ? byId[static_cast<size_t>(id)]
+                                                               : nullptr;
     }
 };
 
@@ -141,8 +147,8 @@ struct GuiWaitScope {
 void WakeGui();
 
 // ---- provided by other files ----
-void ShutdownPool();      // ThreadPool.cpp: waits for every pool function
-void ShutdownPopups();    // Popups.cpp: answers every worker popup
-void SetDismissWhileWaiting(bool on);  // Popups.cpp: answer worker popups unseen
+void ShutdownPool();                  // ThreadPool.cpp: waits for every pool function
+void ShutdownPopups();                // Popups.cpp: answers every worker popup
+void SetDismissWhileWaiting(bool on); // Popups.cpp: answer worker popups unseen
 
-}  // namespace rt
+} // namespace rt

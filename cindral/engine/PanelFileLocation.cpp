@@ -11,8 +11,8 @@
 
 namespace rt {
 
-QString PanelFilePath(const QString& name, const QString& executableDir, const QString& executableName,
-                      const QString& dataFromBin)
+QString PanelFilePath(const QString& name, const QString& executableDir,
+                      const QString& executableName, const QString& dataFromBin)
 {
     if (QDir::isAbsolutePath(name))
         return name;

@@ -14,8 +14,8 @@ namespace rt {
 // "cindral.uir" as cindral_dbg.uir there, and falls back to the shared cindral.uir.
 // When no candidate exists, the answer is the path beside the executable, so that the caller
 // reports the file as missing.
-QString PanelFilePath(const QString& name, const QString& executableDir, const QString& executableName,
-                      const QString& dataFromBin);
+QString PanelFilePath(const QString& name, const QString& executableDir,
+                      const QString& executableName, const QString& dataFromBin);
 
 // PanelFilePath for this process: its executable and the data folder it was built for.
 QString PanelFilePath(const QString& name);

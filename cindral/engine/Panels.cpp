@@ -3,8 +3,8 @@
 // appear; callback names bind through the program's registered table and nothing else, so a panel
 // file can never reach code the program did not list.
 #include "cindral/engine/CanvasControl.h"
-#include "cindral/engine/EngineState.h"
 #include "cindral/engine/EngineFiles.h"
+#include "cindral/engine/EngineState.h"
 #include "cindral/engine/PanelFileLocation.h"
 
 #include <QAbstractButton>
@@ -25,7 +25,7 @@ constexpr qint64 kMaxPanelFileBytes = qint64(4) << 20;
 
 struct Registry {
     std::mutex mutex;
-    std::vector<std::pair<std::string, CallbackEntry>> entries;  // names owned here
+    std::vector<std::pair<std::string, CallbackEntry>> entries; // names owned here
 };
 
 Registry& Callbacks()
@@ -69,8 +69,8 @@ public:
 private:
     static const QStringList& allowed()
     {
-        static const QStringList classes = {"QWidget", "QFrame", "QGroupBox", "QLabel", "Line",
-                                            "QPushButton", "QSpinBox"};
+        static const QStringList classes = {"QWidget", "QFrame",      "QGroupBox", "QLabel",
+                                            "Line",    "QPushButton", "QSpinBox"};
         return classes;
     }
 };
@@ -78,7 +78,7 @@ private:
 // The close box sends the close event to the panel callback and leaves the panel open.
 class CloseFilter : public QObject {
 public:
-    CloseFilter(PanelRecord* panel, QObject* parent) : QObject(parent), m_panel(panel) {}
+    CloseFilter(PanelRecord* panel, QObject* parent) : QObject(parent), m_panel(panel) { }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -110,7 +110,7 @@ int32_t Load(int32_t parentPanel, const char* fileName, int32_t resourceId)
         return kRtErrBadArgument;
     const QString path = PanelFilePath(QString::fromUtf8(fileName));
     QByteArray bytes;
-    QString error;  // not shown: the program learns only the status
+    QString error; // not shown: the program learns only the status
     if (const int32_t status = ReadEngineFile(path, kMaxPanelFileBytes, bytes, error); status != 0)
         return status == kRtErrTooLarge ? kRtErrBadPanelFile : status;
 
@@ -184,7 +184,7 @@ int32_t Load(int32_t parentPanel, const char* fileName, int32_t resourceId)
             QObject::connect(button, &QAbstractButton::clicked, button,
                              [panel, c] { DispatchControlEvent(*panel, *c, kEventCommit, 0, 0); });
         } else {
-            return kRtErrBadPanelFile;  // an ID on something that is not a control
+            return kRtErrBadPanelFile; // an ID on something that is not a control
         }
         panel->controls.push_back(std::move(control));
     }
@@ -197,12 +197,12 @@ int32_t Load(int32_t parentPanel, const char* fileName, int32_t resourceId)
     const int32_t handle = PublishPanel(std::move(record));
     if (handle < 0)
         return handle;
-    top.release();  // owned by the panel record from here on
+    top.release(); // owned by the panel record from here on
     return handle;
 }
 
-}  // namespace
-}  // namespace rt
+} // namespace
+} // namespace rt
 
 using namespace rt;
 
@@ -221,7 +221,7 @@ int32_t RegisterCallbacks(const CallbackEntry* entries, size_t count)
         table.emplace_back(e.name, e);
     }
     for (auto& [n, e] : table)
-        e.name = n.c_str();  // the copy may outlive the caller's strings
+        e.name = n.c_str(); // the copy may outlive the caller's strings
     Registry& r = Callbacks();
     std::lock_guard lock(r.mutex);
     r.entries = std::move(table);

@@ -2,9 +2,9 @@
 // Message boxes and the file dialog. A worker's MessagePopup is queued to the GUI thread as a
 // request that the worker waits on; the request is answered when its box is dismissed, or at once
 // by DismissWorkerPopups, by a GUI-thread wait with kWaitDismissPopups, or by shut-down.
+#include "appsupport/SessionFileDialog.h"
 #include "cindral/engine/EngineState.h"
 #include "cindral/engine/RunTimeTest.h"
-#include "appsupport/SessionFileDialog.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>
@@ -19,18 +19,18 @@ namespace {
 struct WorkerPopup {
     QString title;
     QString message;
-    bool answered = false;        // guarded by Popups::mutex
-    QPointer<QMessageBox> box;    // GUI thread
+    bool answered = false;     // guarded by Popups::mutex
+    QPointer<QMessageBox> box; // GUI thread
 };
 
 struct Popups {
     std::mutex mutex;
     std::condition_variable answered;
-    std::vector<std::shared_ptr<WorkerPopup>> pending;  // guarded by mutex
-    bool shutDown = false;                              // guarded by mutex
-    int dismissWhileWaiting = 0;                        // GUI thread
-    MessagePopupHook messageHook;                       // GUI thread
-    FileDialogHook fileHook;                            // GUI thread
+    std::vector<std::shared_ptr<WorkerPopup>> pending; // guarded by mutex
+    bool shutDown = false;                             // guarded by mutex
+    int dismissWhileWaiting = 0;                       // GUI thread
+    MessagePopupHook messageHook;                      // GUI thread
+    FileDialogHook fileHook;                           // GUI thread
 };
 
 Popups& S()
@@ -54,7 +54,7 @@ void ShowBox(const QString& title, const QString& message, QPointer<QMessageBox>
 {
     Popups& s = S();
     if (s.messageHook) {
-        MessagePopupHook hook = s.messageHook;  // the hook may replace itself
+        MessagePopupHook hook = s.messageHook; // the hook may replace itself
         hook(title, message);
         return;
     }
@@ -132,8 +132,9 @@ const char* const kAcceptLabels[] = {
     QT_TRANSLATE_NOOP("Popups", "Load"),
 };
 
-int32_t RunFileDialog(const char* defaultDirectory, const char* defaultFileSpec, const char* fileTypeList,
-                      const char* title, int32_t buttonLabel, bool makeDirectory, char* pathName)
+int32_t RunFileDialog(const char* defaultDirectory, const char* defaultFileSpec,
+                      const char* fileTypeList, const char* title, int32_t buttonLabel,
+                      bool makeDirectory, char* pathName)
 {
     QStringList filters;
     const QString types = Patterns(fileTypeList), defaults = Patterns(defaultFileSpec);
@@ -142,9 +143,10 @@ int32_t RunFileDialog(const char* defaultDirectory, const char* defaultFileSpec,
     if (!types.isEmpty())
         filters << types;
     const QString acceptLabel = QCoreApplication::translate("Popups", kAcceptLabels[buttonLabel]);
-    const std::optional<QString> chosen = ChooseInQtFileDialog(QString::fromUtf8(title ? title : ""),
-                                                               QString::fromUtf8(defaultDirectory ? defaultDirectory : ""),
-                                                               filters, acceptLabel, makeDirectory);
+    const std::optional<QString> chosen =
+        ChooseInQtFileDialog(QString::fromUtf8(title ? title : ""),
+                             QString::fromUtf8(defaultDirectory ? defaultDirectory : ""), filters,
+                             acceptLabel, makeDirectory);
     if (!chosen || chosen->isEmpty())
         return kFileSelectCancelled;
     const QByteArray path = QFileInfo(*chosen).absoluteFilePath().toUtf8();
@@ -154,7 +156,7 @@ int32_t RunFileDialog(const char* defaultDirectory, const char* defaultFileSpec,
     return kFileSelected;
 }
 
-}  // namespace
+} // namespace
 
 void ShutdownPopups()
 {
@@ -173,9 +175,12 @@ void ShutdownPopups()
             box->done(QMessageBox::Ok);
 }
 
-void SetDismissWhileWaiting(bool on) { S().dismissWhileWaiting += on ? 1 : -1; }
+void SetDismissWhileWaiting(bool on)
+{
+    S().dismissWhileWaiting += on ? 1 : -1;
+}
 
-}  // namespace rt
+} // namespace rt
 
 using namespace rt;
 
@@ -183,7 +188,8 @@ int32_t MessagePopup(const char* title, const char* message)
 {
     if (!Initialised())
         return kRtErrNotInitialised;
-    const QString t = QString::fromUtf8(title ? title : ""), m = QString::fromUtf8(message ? message : "");
+    const QString t = QString::fromUtf8(title ? title : ""),
+                  m = QString::fromUtf8(message ? message : "");
     if (OnGuiThread()) {
         if (!ShuttingDown())
             ShowBox(t, m, nullptr);
@@ -234,9 +240,9 @@ int32_t DismissWorkerPopups()
     return static_cast<int32_t>(popups.size());
 }
 
-int32_t FileSelectPopup(const char* defaultDirectory, const char* defaultFileSpec, const char* fileTypeList,
-                        const char* title, int32_t buttonLabel, int32_t, int32_t, int32_t,
-                        int32_t allowMakeDirectory, char pathName[kMaxPathLength])
+int32_t FileSelectPopup(const char* defaultDirectory, const char* defaultFileSpec,
+                        const char* fileTypeList, const char* title, int32_t buttonLabel, int32_t,
+                        int32_t, int32_t, int32_t allowMakeDirectory, char pathName[kMaxPathLength])
 {
     if (!pathName)
         return kRtErrBadArgument;
@@ -253,5 +259,11 @@ int32_t FileSelectPopup(const char* defaultDirectory, const char* defaultFileSpe
     return result;
 }
 
-void SetMessagePopupHook(MessagePopupHook hook) { S().messageHook = std::move(hook); }
-void SetFileDialogHook(FileDialogHook hook) { S().fileHook = std::move(hook); }
+void SetMessagePopupHook(MessagePopupHook hook)
+{
+    S().messageHook = std::move(hook);
+}
+void SetFileDialogHook(FileDialogHook hook)
+{
+    S().fileHook = std::move(hook);
+}

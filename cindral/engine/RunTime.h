@@ -32,21 +32,21 @@
 
 // ---- Codes and constants -------------------------------------------------------------------------
 
-constexpr int32_t kEventCommit = 1;        // a command button was pressed
-constexpr int32_t kEventClose = 11;        // the panel's close box was used (the panel stays open)
-constexpr int32_t kEventPointerMove = 33;  // pointer moved over a canvas: data 1 = y, data 2 = x
+constexpr int32_t kEventCommit = 1;       // a command button was pressed
+constexpr int32_t kEventClose = 11;       // the panel's close box was used (the panel stays open)
+constexpr int32_t kEventPointerMove = 33; // pointer moved over a canvas: data 1 = y, data 2 = x
 
-constexpr int32_t kAttrPenColor = 1350;    // canvas pen colour (engine colour) for CanvasDrawPoint
+constexpr int32_t kAttrPenColor = 1350; // canvas pen colour (engine colour) for CanvasDrawPoint
 
-constexpr int32_t kDefaultPool = -1;       // the default thread pool
-constexpr int32_t kMaxPathLength = 260;    // size of every path buffer, terminating zero included
+constexpr int32_t kDefaultPool = -1;    // the default thread pool
+constexpr int32_t kMaxPathLength = 260; // size of every path buffer, terminating zero included
 
-constexpr int32_t kFileSelectCancelled = 0;  // FileSelectPopup: the user cancelled
-constexpr int32_t kFileSelected = 1;         // FileSelectPopup: an existing file was chosen
+constexpr int32_t kFileSelectCancelled = 0; // FileSelectPopup: the user cancelled
+constexpr int32_t kFileSelected = 1;        // FileSelectPopup: an existing file was chosen
 
-constexpr int32_t kBitmapDamaged = 1;  // GetBitmapFromFile: loaded, but the file is damaged
+constexpr int32_t kBitmapDamaged = 1; // GetBitmapFromFile: loaded, but the file is damaged
 
-constexpr int32_t kWaitDismissPopups = 1;  // WaitForPoolFunction option, see "Waiting" above
+constexpr int32_t kWaitDismissPopups = 1; // WaitForPoolFunction option, see "Waiting" above
 
 constexpr int32_t kRtErrNotInitialised = -1;     // InitRunTimeEngineEx has not succeeded
 constexpr int32_t kRtErrWrongThread = -2;        // must be called on the GUI thread
@@ -111,8 +111,14 @@ struct CallbackEntry {
     ControlCallback control;
     PanelCallback panel;
 };
-inline CallbackEntry MakeCallbackEntry(const char* name, ControlCallback fn) { return {name, fn, nullptr}; }
-inline CallbackEntry MakeCallbackEntry(const char* name, PanelCallback fn) { return {name, nullptr, fn}; }
+inline CallbackEntry MakeCallbackEntry(const char* name, ControlCallback fn)
+{
+    return {name, fn, nullptr};
+}
+inline CallbackEntry MakeCallbackEntry(const char* name, PanelCallback fn)
+{
+    return {name, nullptr, fn};
+}
 
 // RT_CALLBACK(cmdOpen) makes the entry "cmdOpen" -> cmdOpen, taking the name from the function so
 // that the two cannot drift apart.
@@ -148,8 +154,8 @@ int32_t InitRunTimeEngineEx(InstanceHandle instance, char** argv, void* reserved
 // (canvas), QSpinBox (integer readout, made read-only), QPushButton (command button).
 int32_t LoadPanel(int32_t parentPanel, const char* fileName, int32_t resourceId);
 
-int32_t DisplayPanel(int32_t panel);  // shows the panel
-int32_t DiscardPanel(int32_t panel);  // destroys it; its handle becomes invalid
+int32_t DisplayPanel(int32_t panel); // shows the panel
+int32_t DiscardPanel(int32_t panel); // destroys it; its handle becomes invalid
 
 // Runs the event loop on the GUI thread, calling the program's callbacks, until QuitUserInterface.
 // Returns the code given to QuitUserInterface (kRtErrWrongThread off the GUI thread). A quit

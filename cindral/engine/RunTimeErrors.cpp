@@ -73,7 +73,7 @@ const char* Kept(const QByteArray& text)
     return texts->insert(text).first->constData();
 }
 
-}  // namespace
+} // namespace
 
 const char* GetRunTimeErrorString(int32_t status)
 {

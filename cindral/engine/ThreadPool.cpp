@@ -31,16 +31,16 @@ struct FunctionRecord {
 struct Pool {
     std::mutex mutex;
     std::condition_variable functionDone;
-    std::unordered_map<int32_t, FunctionRecord> records;  // guarded by mutex
-    size_t running = 0;                                    // scheduled, not yet returned; guarded
-    bool stopping = false;                                 // guarded by mutex
-    int32_t nextId = 1;                                    // guarded by mutex
+    std::unordered_map<int32_t, FunctionRecord> records; // guarded by mutex
+    size_t running = 0;                                  // scheduled, not yet returned; guarded
+    bool stopping = false;                               // guarded by mutex
+    int32_t nextId = 1;                                  // guarded by mutex
     QThreadPool threads;
 
     Pool()
     {
         threads.setMaxThreadCount(int(std::max(8u, 2 * std::thread::hardware_concurrency())));
-        threads.setExpiryTimeout(-1);  // threads are kept for later work
+        threads.setExpiryTimeout(-1); // threads are kept for later work
     }
 };
 
@@ -67,7 +67,7 @@ using appsupport::UncheckedQtCall;
 // the pool's mutex, and read only after run() has taken it: ThreadSanitizer sees the hand-over.
 class PoolTask : public QRunnable {
 public:
-    explicit PoolTask(int32_t id) : m_id(id) {}
+    explicit PoolTask(int32_t id) : m_id(id) { }
 
     void run() override
     {
@@ -90,9 +90,9 @@ public:
             p.records.erase(it);
         --p.running;
         p.functionDone.notify_all();
-        WakeGui();  // a GUI-thread wait may be watching this function
+        WakeGui(); // a GUI-thread wait may be watching this function
         lock.unlock();
-    }  // unchecked again: QThreadPool deletes this task and takes the next one
+    } // unchecked again: QThreadPool deletes this task and takes the next one
 
 private:
     const int32_t m_id;
@@ -120,7 +120,7 @@ struct PoolPlaceGivenUp {
     PoolPlaceGivenUp& operator=(const PoolPlaceGivenUp&) = delete;
 };
 
-}  // namespace
+} // namespace
 
 void ShutdownPool()
 {
@@ -130,7 +130,7 @@ void ShutdownPool()
     p.functionDone.wait(lock, [&p] { return p.running == 0; });
 }
 
-}  // namespace rt
+} // namespace rt
 
 using namespace rt;
 
@@ -180,7 +180,7 @@ int32_t WaitForPoolFunction(int32_t poolHandle, int32_t functionId, int32_t opti
     if (poolHandle != kDefaultPool)
         return kRtErrBadPool;
     Pool& p = P();
-    auto finished = [&p, functionId] {  // caller holds p.mutex
+    auto finished = [&p, functionId] { // caller holds p.mutex
         auto it = p.records.find(functionId);
         return it == p.records.end() || it->second.done;
     };
@@ -215,7 +215,8 @@ int32_t WaitForPoolFunction(int32_t poolHandle, int32_t functionId, int32_t opti
             if (finished())
                 break;
         }
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::ExcludeUserInputEvents);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents
+                                        | QEventLoop::ExcludeUserInputEvents);
     }
     if (dismiss)
         SetDismissWhileWaiting(false);

@@ -17,14 +17,14 @@
 
 namespace fixtures {
 
-inline void putLe16(QByteArray &out, quint16 v)
+inline void putLe16(QByteArray& out, quint16 v)
 {
     char b[2];
     qToLittleEndian(v, b);
     out.append(b, 2);
 }
 
-inline void putLe32(QByteArray &out, quint32 v)
+inline void putLe32(QByteArray& out, quint32 v)
 {
     char b[4];
     qToLittleEndian(v, b);
@@ -48,7 +48,7 @@ inline QByteArray bmpHeader(qint32 width, qint32 height, int bpp, int paletteSiz
     putLe32(out, quint32(height));
     putLe16(out, 1);
     putLe16(out, quint16(bpp));
-    putLe32(out, 0);  // no compression
+    putLe32(out, 0); // no compression
     putLe32(out, quint32(imageBytes));
     putLe32(out, 2835);
     putLe32(out, 2835);
@@ -59,7 +59,7 @@ inline QByteArray bmpHeader(qint32 width, qint32 height, int bpp, int paletteSiz
 
 // A 24-bit BMP of the given pixels (row 0 = top row). topDown stores the rows top first with a
 // negative height; otherwise bottom row first as usual.
-inline QByteArray bmp24(const QImage &picture, bool topDown = false)
+inline QByteArray bmp24(const QImage& picture, bool topDown = false)
 {
     const int width = picture.width();
     const int height = picture.height();
@@ -80,7 +80,7 @@ inline QByteArray bmp24(const QImage &picture, bool topDown = false)
 
 // An 8-bit palette BMP: entry k of the palette is palette[k]; index[y * width + x] picks the colour
 // of each pixel (row 0 = top row).
-inline QByteArray bmp8(int width, int height, const QList<QRgb> &palette, const QList<int> &index)
+inline QByteArray bmp8(int width, int height, const QList<QRgb>& palette, const QList<int>& index)
 {
     QByteArray out = bmpHeader(width, height, 8, int(palette.size()));
     for (QRgb c : palette) {
@@ -98,7 +98,7 @@ inline QByteArray bmp8(int width, int height, const QList<QRgb> &palette, const 
     return out;
 }
 
-inline QByteArray jpeg(const QImage &picture, int quality = 100)
+inline QByteArray jpeg(const QImage& picture, int quality = 100)
 {
     QByteArray out;
     QImage copy = picture.convertToFormat(QImage::Format_RGB32);
@@ -110,17 +110,17 @@ inline QByteArray jpeg(const QImage &picture, int quality = 100)
 
 // The same JPEG with an EXIF block whose orientation tag is the given value (6: the stored picture
 // is shown turned a quarter clockwise).
-inline QByteArray withExifOrientation(const QByteArray &jpegBytes, quint16 orientation)
+inline QByteArray withExifOrientation(const QByteArray& jpegBytes, quint16 orientation)
 {
     QByteArray tiff("II\x2a\x00", 4);
     putLe32(tiff, 8);
-    putLe16(tiff, 1);       // one entry
-    putLe16(tiff, 0x0112);  // Orientation
-    putLe16(tiff, 3);       // SHORT
+    putLe16(tiff, 1);      // one entry
+    putLe16(tiff, 0x0112); // Orientation
+    putLe16(tiff, 3);      // SHORT
     putLe32(tiff, 1);
     putLe16(tiff, orientation);
     putLe16(tiff, 0);
-    putLe32(tiff, 0);       // no further directory
+    putLe32(tiff, 0); // no further directory
     QByteArray app1("\xff\xe1", 2);
     const QByteArray body = QByteArray("Exif\0\0", 6) + tiff;
     app1.append(char((body.size() + 2) >> 8));
@@ -136,10 +136,10 @@ inline QImage solid(int width, int height, QRgb colour)
     return picture;
 }
 
-inline bool writeFile(const QString &path, const QByteArray &bytes)
+inline bool writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-}  // namespace fixtures
+} // namespace fixtures

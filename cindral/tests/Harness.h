@@ -124,7 +124,10 @@ inline QString firstDifference(const QImage& actual, const QImage& expected, int
 {
     if (actual.size() != expected.size())
         return QStringLiteral("size %1 x %2, expected %3 x %4")
-            .arg(actual.width()).arg(actual.height()).arg(expected.width()).arg(expected.height());
+            .arg(actual.width())
+            .arg(actual.height())
+            .arg(expected.width())
+            .arg(expected.height());
     for (int y = 0; y < expected.height(); ++y)
         for (int x = 0; x < expected.width(); ++x) {
             const QRgb a = actual.pixel(x, y);
@@ -132,7 +135,9 @@ inline QString firstDifference(const QImage& actual, const QImage& expected, int
             if (qAbs(qRed(a) - qRed(e)) > tolerance || qAbs(qGreen(a) - qGreen(e)) > tolerance
                 || qAbs(qBlue(a) - qBlue(e)) > tolerance)
                 return QStringLiteral("pixel x=%1 y=%2 is %3, expected %4")
-                    .arg(x).arg(y).arg(colourText(a), colourText(e));
+                    .arg(x)
+                    .arg(y)
+                    .arg(colourText(a), colourText(e));
         }
     return {};
 }
@@ -149,4 +154,4 @@ inline QImage bufferPicture(int width, int height)
     return picture;
 }
 
-}  // namespace harness
+} // namespace harness

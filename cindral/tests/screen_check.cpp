@@ -27,7 +27,10 @@ namespace {
 double scale = 1;
 
 // A position or length of the panel file's layout on the screen.
-int scaled(int logical) { return qRound(logical * scale); }
+int scaled(int logical)
+{
+    return qRound(logical * scale);
+}
 
 constexpr QRgb kGray = 0xff808080;
 constexpr QRgb kGreen = 0xff28a028;
@@ -80,8 +83,10 @@ int waitFor(int left, int top, const char* state)
             break;
         QThread::msleep(100);
     }
-    std::fprintf(stderr, "the canvas does not show the picture %s: #%06x in the gray half, #%06x in "
-                 "the green half\n", state, screen.pixel(canvas + inGray[2]) & 0xffffff,
+    std::fprintf(stderr,
+                 "the canvas does not show the picture %s: #%06x in the gray half, #%06x in "
+                 "the green half\n",
+                 state, screen.pixel(canvas + inGray[2]) & 0xffffff,
                  screen.pixel(canvas + inGreen[2]) & 0xffffff);
     return 1;
 }
@@ -117,7 +122,7 @@ int checkPanel(int left, int top)
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -133,13 +138,14 @@ int main(int argc, char** argv)
     if (argc == 3 && std::strcmp(argv[1], "--picture") == 0)
         return writePicture(argv[2]);
     qputenv("QT_QPA_PLATFORM", "xcb");
-    qunsetenv("QT_SCALE_FACTOR");  // the screen is read one pixel per screen pixel
+    qunsetenv("QT_SCALE_FACTOR"); // the screen is read one pixel per screen pixel
     QGuiApplication app(argc, argv);
     if (argc == 3)
         return checkPanel(QByteArray(argv[1]).toInt(), QByteArray(argv[2]).toInt());
     if (argc == 5 && std::strcmp(argv[1], "--wait") == 0)
         return waitFor(QByteArray(argv[2]).toInt(), QByteArray(argv[3]).toInt(), argv[4]);
-    std::fprintf(stderr, "usage: cindral_screen_check [--scale <factor>] <x> <y> | --picture <file.bmp> | "
+    std::fprintf(stderr,
+                 "usage: cindral_screen_check [--scale <factor>] <x> <y> | --picture <file.bmp> | "
                  "[--scale <factor>] --wait <x> <y> shown|marked\n");
     return 2;
 }

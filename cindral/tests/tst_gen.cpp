@@ -18,7 +18,7 @@ QImage mixedPicture()
     picture.setPixel(0, 0, qRgb(0, 0, 0));
     picture.setPixel(3, 1, qRgb(255, 255, 255));
     picture.setPixel(5, 5, qRgb(128, 128, 128));
-    picture.setPixel(7, 3, qRgb(128, 128, 128));  // its mirror (3, 7) is not gray
+    picture.setPixel(7, 3, qRgb(128, 128, 128)); // its mirror (3, 7) is not gray
     picture.setPixel(1, 2, qRgb(10, 10, 11));
     picture.setPixel(2, 1, qRgb(11, 10, 10));
     picture.setPixel(4, 6, qRgb(10, 11, 10));
@@ -30,7 +30,7 @@ QList<QPoint> grayAt()
     return {{0, 0}, {3, 1}, {5, 5}, {7, 3}};
 }
 
-}  // namespace
+} // namespace
 
 class TestGen : public QObject {
     Q_OBJECT
@@ -99,8 +99,8 @@ void TestGen::coversAllGrayPicture()
     openPicture(picture);
     program.gen();
     const QImage canvas = Program::canvas();
-    const QString diff = harness::firstDifference(
-        canvas, harness::canvasWith(canvas, fixtures::solid(5, 3, kMark)));
+    const QString diff =
+        harness::firstDifference(canvas, harness::canvasWith(canvas, fixtures::solid(5, 3, kMark)));
     QVERIFY2(diff.isEmpty(), qPrintable(diff));
     QCOMPARE(Program::shown(PANEL_ROW), 2);
     QCOMPARE(Program::shown(PANEL_COL), 4);
@@ -123,7 +123,7 @@ void TestGen::runTwiceChangesNothing()
 
 void TestGen::refuses_data()
 {
-    QTest::addColumn<int>("depth");  // 0: no picture opened
+    QTest::addColumn<int>("depth"); // 0: no picture opened
     QTest::newRow("before any Open") << 0;
     QTest::newRow("depth 24") << 24;
     QTest::newRow("depth 8") << 8;
@@ -134,7 +134,7 @@ void TestGen::refuses()
     QFETCH(int, depth);
     if (depth != 0) {
         openPicture(fixtures::solid(4, 2, qRgb(9, 9, 9)));
-        pixel_depth = depth;  // the loader gives every picture depth 32
+        pixel_depth = depth; // the loader gives every picture depth 32
     }
     for (int control : {PANEL_ROW, PANEL_COL})
         SetCtrlVal(panelHandle, control, -7);
@@ -156,7 +156,7 @@ void TestGen::openClearsMarks()
     const QImage picture = mixedPicture();
     openPicture(picture);
     program.gen();
-    program.open(std::nullopt);  // Cancel: the canvas is cleared and the picture drawn again
+    program.open(std::nullopt); // Cancel: the canvas is cleared and the picture drawn again
     const QImage canvas = Program::canvas();
     const QString diff = harness::firstDifference(canvas, harness::canvasWith(canvas, picture));
     QVERIFY2(diff.isEmpty(), qPrintable(diff));

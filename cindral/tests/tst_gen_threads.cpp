@@ -29,7 +29,8 @@ struct Hold {
     bool waitUntilReached()
     {
         std::unique_lock lock(mutex);
-        return reachedCondition.wait_for(lock, std::chrono::seconds(30), [this] { return reached; });
+        return reachedCondition.wait_for(lock, std::chrono::seconds(30),
+                                         [this] { return reached; });
     }
 } hold;
 
@@ -52,10 +53,18 @@ enum class Act { Open, Exit, CloseBox, Gen };
 void act(Act what)
 {
     switch (what) {
-    case Act::Open: cmdOpen(panelHandle, PANEL_OPEN, kEventCommit, nullptr, 0, 0); break;
-    case Act::Exit: cmdExit(panelHandle, PANEL_EXIT, kEventCommit, nullptr, 0, 0); break;
-    case Act::CloseBox: pnlc(panelHandle, kEventClose, nullptr, 0, 0); break;
-    case Act::Gen: cmdGen(panelHandle, PANEL_GEN, kEventCommit, nullptr, 0, 0); break;
+    case Act::Open:
+        cmdOpen(panelHandle, PANEL_OPEN, kEventCommit, nullptr, 0, 0);
+        break;
+    case Act::Exit:
+        cmdExit(panelHandle, PANEL_EXIT, kEventCommit, nullptr, 0, 0);
+        break;
+    case Act::CloseBox:
+        pnlc(panelHandle, kEventClose, nullptr, 0, 0);
+        break;
+    case Act::Gen:
+        cmdGen(panelHandle, PANEL_GEN, kEventCommit, nullptr, 0, 0);
+        break;
     }
 }
 
@@ -64,7 +73,7 @@ bool released(int id)
     return CmtReleaseThreadPoolFunctionID(kDefaultPool, id) == kRtErrBadFunctionId;
 }
 
-}  // namespace
+} // namespace
 
 class TestGenThreads : public QObject {
     Q_OBJECT
@@ -107,7 +116,8 @@ void TestGenThreads::cleanup()
 void TestGenThreads::openGray(int width, int height)
 {
     const QString path = dir.filePath("gray.bmp");
-    QVERIFY(fixtures::writeFile(path, fixtures::bmp24(fixtures::solid(width, height, qRgb(50, 50, 50)))));
+    QVERIFY(fixtures::writeFile(path,
+                                fixtures::bmp24(fixtures::solid(width, height, qRgb(50, 50, 50)))));
     program.open(path);
     QCOMPARE(w, width);
 }
@@ -121,7 +131,7 @@ void TestGenThreads::genDuringGen()
     QVERIFY(hold.waitUntilReached());
     const int id = ThreadID;
 
-    act(Act::Gen);  // ignored: one worker at a time
+    act(Act::Gen); // ignored: one worker at a time
     QCOMPARE(ThreadID, id);
 
     hold.letGo = true;
@@ -162,11 +172,12 @@ void TestGenThreads::actDuringWalk()
     act(Act(what));
 
     QVERIFY(released(id));
-    QCOMPARE(Program::shown(PANEL_ROW), 2);  // stopped where it was held
+    QCOMPARE(Program::shown(PANEL_ROW), 2); // stopped where it was held
     if (Act(what) == Act::Open) {
         QCOMPARE(w, 3);
         const QImage canvas = Program::canvas();
-        const QString diff = harness::firstDifference(canvas, harness::canvasWith(canvas, nextPicture));
+        const QString diff =
+            harness::firstDifference(canvas, harness::canvasWith(canvas, nextPicture));
         QVERIFY2(diff.isEmpty(), qPrintable("no mark of the stopped worker may remain: " + diff));
     } else {
         QVERIFY(TakeQuitRequest());
@@ -199,7 +210,7 @@ void TestGenThreads::actWhileWorkerShowsMessage()
     WaitForPoolFunction(kDefaultPool, id, 0);
 
     QVERIFY(released(id));
-    QCOMPARE(ThreadID, id);  // a Gen while the box was shown started nothing
+    QCOMPARE(ThreadID, id); // a Gen while the box was shown started nothing
     if (Act(what) == Act::Exit || Act(what) == Act::CloseBox) {
         QVERIFY(TakeQuitRequest());
         QCOMPARE(bit_data, nullptr);

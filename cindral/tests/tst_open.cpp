@@ -2,10 +2,10 @@
 // Open: one table over small generated files, checking the buffer, the image globals, the
 // readouts, the canvas and the whole text of the message shown. Built for both deliverables, whose
 // buffers differ.
-#include "picturefile/PictureFile.h"
-#include "picturefile/tests/PictureFixtures.h"
 #include "cindral/tests/Fixtures.h"
 #include "cindral/tests/Harness.h"
+#include "picturefile/PictureFile.h"
+#include "picturefile/tests/PictureFixtures.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -59,7 +59,7 @@ QByteArray headerOnlyBmp(qint32 width, qint32 height)
     return fixtures::bmpHeader(width, height, 32);
 }
 
-}  // namespace
+} // namespace
 
 class TestOpen : public QObject {
     Q_OBJECT
@@ -91,26 +91,26 @@ void TestOpen::cleanup()
 
 void TestOpen::open_data()
 {
-    QTest::addColumn<bool>("previous");     // open previousPicture() first
-    QTest::addColumn<QString>("name");      // file name in the temporary directory, or an absolute
-                                            // path ("" = Cancel)
-    QTest::addColumn<int>("file");          // how the file is made (File)
-    QTest::addColumn<QByteArray>("bytes");  // what a written file holds
+    QTest::addColumn<bool>("previous");    // open previousPicture() first
+    QTest::addColumn<QString>("name");     // file name in the temporary directory, or an absolute
+                                           // path ("" = Cancel)
+    QTest::addColumn<int>("file");         // how the file is made (File)
+    QTest::addColumn<QByteArray>("bytes"); // what a written file holds
     QTest::addColumn<int>("outcome");
-    QTest::addColumn<QImage>("expected");   // opened: the picture as it should be read
-    QTest::addColumn<int>("tolerance");     // per channel, for JPEG (255: the size alone counts)
-    QTest::addColumn<QString>("title");     // of the message box ("" = no message)
-    QTest::addColumn<QString>("text");      // its whole text; %1 stands for the chosen path
+    QTest::addColumn<QImage>("expected"); // opened: the picture as it should be read
+    QTest::addColumn<int>("tolerance");   // per channel, for JPEG (255: the size alone counts)
+    QTest::addColumn<QString>("title");   // of the message box ("" = no message)
+    QTest::addColumn<QString>("text");    // its whole text; %1 stands for the chosen path
 
     using fixtures::bmp24;
     using picturefixtures::Bmp;
     using picturefixtures::Palette;
     const int W = BIT_DATA_WIDTH;
     const int H = BIT_DATA_HEIGHT;
-    const int most = BIT_DATA_SIZE / 4;  // pixels that fit
+    const int most = BIT_DATA_SIZE / 4; // pixels that fit
     const bool release = BIT_DATA_SIZE == 8294400;
-    const QString capacity = release ? "2073600 pixels (1920 x 1080, 7.9 MiB)"
-                                     : "786432 pixels (1024 x 768, 3.0 MiB)";
+    const QString capacity =
+        release ? "2073600 pixels (1920 x 1080, 7.9 MiB)" : "786432 pixels (1024 x 768, 3.0 MiB)";
     const QImage none;
     const int written = int(File::Written);
     const int refused = int(Outcome::Refused);
@@ -119,19 +119,22 @@ void TestOpen::open_data()
     };
     auto tooLarge = [&](const QString& size) {
         return QString::fromUtf8("\u201c%1\u201d is too large to open: it has ") + size
-            + ", and this program holds at most " + capacity + ".";
+               + ", and this program holds at most " + capacity + ".";
     };
     auto damaged = [](const char* reason) {
         return QString::fromUtf8("\u201c%1\u201d was opened, but ") + reason + ".";
     };
 
     QTest::newRow("cancel before any picture")
-        << false << "" << written << QByteArray() << int(Outcome::Cancelled) << none << 0 << "" << "";
+        << false << "" << written << QByteArray() << int(Outcome::Cancelled) << none << 0 << ""
+        << "";
     QTest::newRow("cancel redraws the previous picture")
-        << true << "" << written << QByteArray() << int(Outcome::Cancelled) << none << 0 << "" << "";
+        << true << "" << written << QByteArray() << int(Outcome::Cancelled) << none << 0 << ""
+        << "";
     QTest::newRow("path too long for the dialog's buffer")
-        << true << QString(300, 'a') + ".jpg" << int(File::Absent) << QByteArray() << refused << none << 0
-        << "Error" << "The chosen file cannot be opened: its path is longer than 259 bytes.";
+        << true << QString(300, 'a') + ".jpg" << int(File::Absent) << QByteArray() << refused
+        << none << 0 << "Error"
+        << "The chosen file cannot be opened: its path is longer than 259 bytes.";
     QTest::newRow("not a picture")
         << true << "notes.bmp" << written << QByteArray("just some text, not a bitmap\n") << refused
         << none << 0 << "Error" << cannotOpen("it is not a BMP, JPG or PNG picture");
@@ -139,69 +142,85 @@ void TestOpen::open_data()
         << true << "moving.jpg" << written << QByteArray("GIF89a\x01\x00\x01\x00\x00\x00\x00;", 14)
         << refused << none << 0 << "Error"
         << cannotOpen("it is a GIF picture, and only BMP, JPG and PNG pictures are read");
-    QTest::newRow("empty file")
-        << true << "empty.jpg" << int(File::Empty) << QByteArray() << refused << none << 0 << "Error"
-        << cannotOpen("the file is empty");
+    QTest::newRow("empty file") << true << "empty.jpg" << int(File::Empty) << QByteArray()
+                                << refused << none << 0 << "Error"
+                                << cannotOpen("the file is empty");
     QTest::newRow("missing file, before any picture")
-        << false << "gone.jpg" << int(File::Absent) << QByteArray() << refused << none << 0 << "Error"
-        << cannotOpen("the file does not exist");
+        << false << "gone.jpg" << int(File::Absent) << QByteArray() << refused << none << 0
+        << "Error" << cannotOpen("the file does not exist");
     QTest::newRow("a FIFO is not read")
         << true << "pipe.jpg" << int(File::Fifo) << QByteArray() << refused << none << 0 << "Error"
         << cannotOpen("it is not a regular file, so it was not read");
     // A regular file whose first byte cannot be read, whoever runs the test. The reason in
     // parentheses is the system's ("Input/output error" in English).
     QTest::newRow("unreadable file")
-        << true << "/proc/self/mem" << int(File::Absent) << QByteArray() << refused << none << 0 << "Error"
-        << cannotOpen("the file cannot be read (" + QString::fromLocal8Bit(std::strerror(EIO)) + ")");
+        << true << "/proc/self/mem" << int(File::Absent) << QByteArray() << refused << none << 0
+        << "Error"
+        << cannotOpen("the file cannot be read (" + QString::fromLocal8Bit(std::strerror(EIO))
+                      + ")");
     QTest::newRow("header without pixels")
         << true << "header.bmp" << written << headerOnlyBmp(2, 2) << refused << none << 0 << "Error"
         << cannotOpen("the file holds none of the pixels its header promises");
-    QTest::newRow("invalid size")
-        << true << "no-width.bmp" << written << headerOnlyBmp(0, 5) << refused << none << 0 << "Error"
-        << cannotOpen("its header declares an invalid size, 0 x 5 pixels");
+    QTest::newRow("invalid size") << true << "no-width.bmp" << written << headerOnlyBmp(0, 5)
+                                  << refused << none << 0 << "Error"
+                                  << cannotOpen(
+                                         "its header declares an invalid size, 0 x 5 pixels");
     QTest::newRow("unsupported kind of BMP")
-        << true << "two-bit.bmp" << written << Bmp(4, 1, 2, 0, Palette({0, 0xffffff, 0x808080, 0x404040}),
-                                                   QByteArray(4, '\x1b'))
+        << true << "two-bit.bmp" << written
+        << Bmp(4, 1, 2, 0, Palette({0, 0xffffff, 0x808080, 0x404040}), QByteArray(4, '\x1b'))
         << refused << none << 0 << "Error"
-        << cannotOpen("it is a kind of BMP that is not read (JPEG or PNG inside, or an unusual bit depth)");
+        << cannotOpen("it is a kind of BMP that is not read (JPEG or PNG inside, or an unusual bit "
+                      "depth)");
     QTest::newRow("JPEG with a bogus marker length")
-        << true << "bogus.jpg" << written << QByteArray::fromHex("ffd8ffdb0001ffd9") << refused << none << 0
-        << "Error" << cannotOpen("its JPG data cannot be decoded (Bogus marker length)");
+        << true << "bogus.jpg" << written << QByteArray::fromHex("ffd8ffdb0001ffd9") << refused
+        << none << 0 << "Error"
+        << cannotOpen("its JPG data cannot be decoded (Bogus marker length)");
     QTest::newRow("JPEG with too many scans")
-        << true << "scans.jpg" << written << picturefixtures::progressiveWithScans(150) << refused << none
-        << 0 << "Error"
-        << cannotOpen("it has more than 100 progressive scans, and decoding it could take very long");
+        << true << "scans.jpg" << written << picturefixtures::progressiveWithScans(150) << refused
+        << none << 0 << "Error"
+        << cannotOpen(
+               "it has more than 100 progressive scans, and decoding it could take very long");
     QTest::newRow("too large by one pixel")
-        << true << "one-too-many.bmp" << written << headerOnlyBmp(most + 1, 1) << refused << none << 0
-        << "Error"
-        << tooLarge(release ? "2073601 pixels (2073601 x 1, 7.9 MiB)" : "786433 pixels (786433 x 1, 3.0 MiB)");
+        << true << "one-too-many.bmp" << written << headerOnlyBmp(most + 1, 1) << refused << none
+        << 0 << "Error"
+        << tooLarge(release ? "2073601 pixels (2073601 x 1, 7.9 MiB)"
+                            : "786433 pixels (786433 x 1, 3.0 MiB)");
     QTest::newRow("one column too wide")
-        << true << "wide.bmp" << written << headerOnlyBmp(W + 1, H) << refused << none << 0 << "Error"
-        << tooLarge(release ? "2074680 pixels (1921 x 1080, 7.9 MiB)" : "787200 pixels (1025 x 768, 3.0 MiB)");
+        << true << "wide.bmp" << written << headerOnlyBmp(W + 1, H) << refused << none << 0
+        << "Error"
+        << tooLarge(release ? "2074680 pixels (1921 x 1080, 7.9 MiB)"
+                            : "787200 pixels (1025 x 768, 3.0 MiB)");
     QTest::newRow("65536 x 65536 (0 bytes in 32-bit arithmetic)")
-        << false << "huge.bmp" << written << headerOnlyBmp(65536, 65536) << refused << none << 0 << "Error"
-        << tooLarge("4294967296 pixels (65536 x 65536, 16.0 GiB)");
+        << false << "huge.bmp" << written << headerOnlyBmp(65536, 65536) << refused << none << 0
+        << "Error" << tooLarge("4294967296 pixels (65536 x 65536, 16.0 GiB)");
 
     const QImage exact = pattern(W, H);
-    QTest::newRow("exact fit") << true << "exact.bmp" << written << bmp24(exact) << int(Outcome::Opened)
-                               << exact << 0 << "" << "";
+    QTest::newRow("exact fit") << true << "exact.bmp" << written << bmp24(exact)
+                               << int(Outcome::Opened) << exact << 0 << ""
+                               << "";
     const QImage portrait = pattern(H, W);
     QTest::newRow("exact fit, portrait") << false << "portrait.bmp" << written << bmp24(portrait)
-                                         << int(Outcome::Opened) << portrait << 0 << "" << "";
+                                         << int(Outcome::Opened) << portrait << 0 << ""
+                                         << "";
     const QImage band = pattern(W * 3 / 2, H * 2 / 3);
-    QTest::newRow("exact fit, wide band") << false << "band.bmp" << written << bmp24(band)
-                                          << int(Outcome::Opened) << band << 0 << "" << "";
+    QTest::newRow("exact fit, wide band")
+        << false << "band.bmp" << written << bmp24(band) << int(Outcome::Opened) << band << 0 << ""
+        << "";
 
-    const QList<QRgb> palette = {qRgb(0, 0, 0), qRgb(255, 255, 255), qRgb(200, 100, 50), qRgb(1, 2, 3)};
+    const QList<QRgb> palette = {qRgb(0, 0, 0), qRgb(255, 255, 255), qRgb(200, 100, 50),
+                                 qRgb(1, 2, 3)};
     const QList<int> index = {2, 0, 1, 3, 3, 2};
     QList<QRgb> paletteColours;
     for (int k : index)
         paletteColours.append(palette[k]);
-    QTest::newRow("palette BMP") << true << "palette.bmp" << written << fixtures::bmp8(3, 2, palette, index)
-                                 << int(Outcome::Opened) << fromRows(3, paletteColours) << 0 << "" << "";
+    QTest::newRow("palette BMP") << true << "palette.bmp" << written
+                                 << fixtures::bmp8(3, 2, palette, index) << int(Outcome::Opened)
+                                 << fromRows(3, paletteColours) << 0 << ""
+                                 << "";
     const QImage small = pattern(3, 4);
     QTest::newRow("top-down BMP") << true << "topdown.bmp" << written << bmp24(small, true)
-                                  << int(Outcome::Opened) << small << 0 << "" << "";
+                                  << int(Outcome::Opened) << small << 0 << ""
+                                  << "";
 
     // 4 x 2 gray levels stored landscape, shown a quarter turn clockwise: 2 x 4.
     QImage stored(4, 2, QImage::Format_RGB32);
@@ -209,8 +228,10 @@ void TestOpen::open_data()
         stored.setPixel(i % 4, i / 4, qRgb(i * 32, i * 32, i * 32));
     const QImage turned = stored.transformed(QTransform().rotate(90));
     QTest::newRow("JPEG with EXIF orientation 6")
-        << false << "turned.jpg" << written << fixtures::withExifOrientation(fixtures::jpeg(stored), 6)
-        << int(Outcome::Opened) << turned << 6 << "" << "";
+        << false << "turned.jpg" << written
+        << fixtures::withExifOrientation(fixtures::jpeg(stored), 6) << int(Outcome::Opened)
+        << turned << 6 << ""
+        << "";
 
     // A bottom-up file cut after its first two rows: the bottom half of the picture is there, the
     // top half is gray.
@@ -220,14 +241,15 @@ void TestOpen::open_data()
         for (int x = 0; x < small.width(); ++x)
             cutSmall.setPixel(x, y, picturefile::kMissingPixelColour);
     QTest::newRow("truncated BMP")
-        << true << "cut.bmp" << written << wholeBmp.left(wholeBmp.size() - 2 * 12) << int(Outcome::Damaged)
-        << cutSmall << 0 << "Warning"
-        << damaged("the file is damaged and holds only 2 of its 4 rows, so the missing rows are shown gray");
+        << true << "cut.bmp" << written << wholeBmp.left(wholeBmp.size() - 2 * 12)
+        << int(Outcome::Damaged) << cutSmall << 0 << "Warning"
+        << damaged("the file is damaged and holds only 2 of its 4 rows, so the missing rows are "
+                   "shown gray");
     // What libjpeg makes of the missing half is its own; the picture keeps its full size.
     const QByteArray wholeJpeg = fixtures::jpeg(pattern(64, 64), 90);
     QTest::newRow("truncated JPEG")
-        << true << "cut.jpg" << written << wholeJpeg.left(wholeJpeg.size() / 2) << int(Outcome::Damaged)
-        << pattern(64, 64) << 255 << "Warning"
+        << true << "cut.jpg" << written << wholeJpeg.left(wholeJpeg.size() / 2)
+        << int(Outcome::Damaged) << pattern(64, 64) << 255 << "Warning"
         << damaged("its JPG data are damaged, and what could not be decoded is shown gray "
                    "(Premature end of JPEG file)");
     // Bottom row: 2 pixels and the end of the line; middle row: a jump of one pixel, 1 pixel and
@@ -237,9 +259,16 @@ void TestOpen::open_data()
     QTest::newRow("run-length BMP with pixels left out")
         << true << "holes.bmp" << written
         << Bmp(4, 3, 8, 1, Palette({0x102030, 0xa0b0c0, 0x445566}),
-               QByteArray::fromHex("0201" "0000" "00020100" "0102" "0001"), 3)
-        << int(Outcome::Damaged) << fromRows(4, {g, g, g, g, g, c, g, g, b, b, g, g}) << 0 << "Warning"
-        << damaged("its run-length data are damaged and leave out 9 of its 12 pixels, which are shown gray");
+               QByteArray::fromHex("0201"
+                                   "0000"
+                                   "00020100"
+                                   "0102"
+                                   "0001"),
+               3)
+        << int(Outcome::Damaged) << fromRows(4, {g, g, g, g, g, c, g, g, b, b, g, g}) << 0
+        << "Warning"
+        << damaged("its run-length data are damaged and leave out 9 of its 12 pixels, which are "
+                   "shown gray");
 }
 
 void TestOpen::open()

@@ -34,7 +34,7 @@ PanelFile readPanelFile(const QString& path)
         return result;
     }
     QXmlStreamReader xml(&file);
-    QList<Control> open;  // the widgets being read, outermost first
+    QList<Control> open; // the widgets being read, outermost first
     QString property;
     while (!xml.atEnd()) {
         xml.readNext();
@@ -117,13 +117,14 @@ QString canvasGeometry(const QDomDocument& document, const QString& field)
 
 void setCanvasGeometry(QDomDocument& document, const QString& field, const QString& value)
 {
-    QDomElement number = propertyOf(widgetNamed(document, QStringLiteral("CANVAS")), QStringLiteral("geometry"))
-                             .firstChildElement(QStringLiteral("rect"))
-                             .firstChildElement(field);
+    QDomElement number =
+        propertyOf(widgetNamed(document, QStringLiteral("CANVAS")), QStringLiteral("geometry"))
+            .firstChildElement(QStringLiteral("rect"))
+            .firstChildElement(field);
     number.firstChild().setNodeValue(value);
 }
 
-}  // namespace
+} // namespace
 
 class TestPanelFile : public QObject {
     Q_OBJECT
@@ -179,7 +180,7 @@ void TestPanelFile::controlMap()
     QMap<QString, Control> byName;
     for (const Control& c : file.controls)
         byName.insert(c.name, c);
-    QCOMPARE(file.controls.size(), expected.size());  // every control of the file is in the map
+    QCOMPARE(file.controls.size(), expected.size()); // every control of the file is in the map
     for (const Expected& e : expected) {
         QVERIFY2(byName.contains(e.name), e.name);
         const Control c = byName.value(e.name);
@@ -215,8 +216,10 @@ void TestPanelFile::benchmarkPanelOnlyWidensTheCanvas()
 
     QCOMPARE(canvasGeometry(bench, QStringLiteral("width")), QStringLiteral("1920"));
     QCOMPARE(canvasGeometry(bench, QStringLiteral("height")), QStringLiteral("1080"));
-    setCanvasGeometry(bench, QStringLiteral("width"), canvasGeometry(release, QStringLiteral("width")));
-    setCanvasGeometry(bench, QStringLiteral("height"), canvasGeometry(release, QStringLiteral("height")));
+    setCanvasGeometry(bench, QStringLiteral("width"),
+                      canvasGeometry(release, QStringLiteral("width")));
+    setCanvasGeometry(bench, QStringLiteral("height"),
+                      canvasGeometry(release, QStringLiteral("height")));
     QCOMPARE(bench.toString(), release.toString());
 }
 
@@ -243,7 +246,8 @@ void TestPanelFile::callbackNamesAreNotTranslated()
         if (property.attribute(QStringLiteral("name")) != QStringLiteral("callback"))
             continue;
         const QDomElement name = property.firstChildElement(QStringLiteral("string"));
-        QVERIFY2(name.attribute(QStringLiteral("notr")) == QStringLiteral("true"), qPrintable(name.text()));
+        QVERIFY2(name.attribute(QStringLiteral("notr")) == QStringLiteral("true"),
+                 qPrintable(name.text()));
         ++callbacks;
     }
     QVERIFY(callbacks >= 4);

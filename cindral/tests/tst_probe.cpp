@@ -39,7 +39,7 @@ QImage probePicture()
     return picture;
 }
 
-}  // namespace
+} // namespace
 
 void TestProbe::init()
 {

@@ -24,7 +24,10 @@ private slots:
 private:
     // The device pixel of the panel under canvas pixel (x, y); the canvas lies at (10, 10) in the
     // panel file.
-    QPoint onScreen(int x, int y) const { return QPoint(qRound(10 * ratio), qRound(10 * ratio)) + QPoint(x, y); }
+    QPoint onScreen(int x, int y) const
+    {
+        return QPoint(qRound(10 * ratio), qRound(10 * ratio)) + QPoint(x, y);
+    }
 
     qreal ratio = 1;
     QTemporaryDir dir;
@@ -44,7 +47,7 @@ QImage picture()
     return image;
 }
 
-}  // namespace
+} // namespace
 
 void TestScaleFactor::initTestCase()
 {

@@ -49,7 +49,7 @@ struct HiddenPanelFile {
     ~HiddenPanelFile() { QFile::rename(hidden, path); }
 };
 
-}  // namespace
+} // namespace
 
 class TestShell : public QObject {
     Q_OBJECT
@@ -144,11 +144,11 @@ void TestShell::releaseBinaryWithoutPanelFile()
     const QString copy = dir.filePath("cindral");
     QVERIFY(QFile::copy(CINDRAL_BINARY, copy));
     QProcess process;
-    process.setWorkingDirectory(QFileInfo(CINDRAL_BINARY).absolutePath());  // has a panel file
+    process.setWorkingDirectory(QFileInfo(CINDRAL_BINARY).absolutePath()); // has a panel file
     process.start(copy, {});
     QVERIFY(process.waitForFinished(60000));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(process.exitCode(), 255);  // WinMain's -1
+    QCOMPARE(process.exitCode(), 255); // WinMain's -1
 }
 
 QTEST_MAIN(TestShell)

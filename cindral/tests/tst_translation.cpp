@@ -5,9 +5,9 @@
 // looked up is in translations/cindral.ts. The panel loads under that translator too, which it
 // could not if the callback names in the panel file were translated.
 #include "appsupport/tests/MarkingTranslator.h"
-#include "picturefile/tests/PictureFixtures.h"
 #include "cindral/tests/Fixtures.h"
 #include "cindral/tests/Harness.h"
+#include "picturefile/tests/PictureFixtures.h"
 
 #include <QAbstractButton>
 #include <QFile>
@@ -29,9 +29,12 @@ bool hasWordsBesides(QString text, const QString& path)
     return letter.match(untranslatedPart(text.remove(path))).hasMatch();
 }
 
-void* failingAlloc(size_t) { return nullptr; }
+void* failingAlloc(size_t)
+{
+    return nullptr;
+}
 
-}  // namespace
+} // namespace
 
 class TestTranslation : public QObject {
     Q_OBJECT
@@ -59,7 +62,8 @@ private slots:
             shown << label->text();
         QCOMPARE(shown.size(), 1 + 3 + 9);
         for (const QString& text : shown)
-            QVERIFY2(text.startsWith(translation_testing::kOpen) && untranslatedPart(text).isEmpty(),
+            QVERIFY2(text.startsWith(translation_testing::kOpen)
+                         && untranslatedPart(text).isEmpty(),
                      qPrintable(text));
     }
 
@@ -79,19 +83,23 @@ private slots:
     // What Open and Gen say: the title and the whole message translated, the path aside.
     void messages_data()
     {
-        QTest::addColumn<QString>("name");      // file name in the temporary directory
-        QTest::addColumn<QByteArray>("bytes");  // what the file holds (empty: no file)
+        QTest::addColumn<QString>("name");     // file name in the temporary directory
+        QTest::addColumn<QByteArray>("bytes"); // what the file holds (empty: no file)
         QTest::addColumn<QString>("title");
-        const QByteArray jpeg = picturefixtures::encodeJpeg(picturefixtures::gradientFixture(64, 64));
+        const QByteArray jpeg =
+            picturefixtures::encodeJpeg(picturefixtures::gradientFixture(64, 64));
         QTest::newRow("missing file") << "gone.jpg" << QByteArray() << "⟦Error⟧";
-        QTest::newRow("a GIF picture") << "moving.jpg" << QByteArray("GIF89a\x01\x00\x01\x00\x00\x00\x00;", 14)
-                                       << "⟦Error⟧";
+        QTest::newRow("a GIF picture")
+            << "moving.jpg" << QByteArray("GIF89a\x01\x00\x01\x00\x00\x00\x00;", 14) << "⟦Error⟧";
         QTest::newRow("JPEG with a bogus marker length")
             << "bogus.jpg" << QByteArray::fromHex("ffd8ffdb0001ffd9") << "⟦Error⟧";
-        QTest::newRow("too large") << "wide.bmp" << fixtures::bmpHeader(BIT_DATA_WIDTH + 1, BIT_DATA_HEIGHT, 32)
-                                   << "⟦Error⟧";
-        QTest::newRow("JPEG cut short") << "short.jpg" << jpeg.left(jpeg.size() * 2 / 3) << "⟦Warning⟧";
-        QTest::newRow("path too long for the dialog's buffer") << QString(300, 'a') << QByteArray() << "⟦Error⟧";
+        QTest::newRow("too large")
+            << "wide.bmp" << fixtures::bmpHeader(BIT_DATA_WIDTH + 1, BIT_DATA_HEIGHT, 32)
+            << "⟦Error⟧";
+        QTest::newRow("JPEG cut short")
+            << "short.jpg" << jpeg.left(jpeg.size() * 2 / 3) << "⟦Warning⟧";
+        QTest::newRow("path too long for the dialog's buffer")
+            << QString(300, 'a') << QByteArray() << "⟦Error⟧";
     }
     void messages()
     {
@@ -117,7 +125,8 @@ private slots:
         program.gen();
         QCOMPARE(program.popups.size(), 1);
         QCOMPARE(program.popups[0].first, QStringLiteral("⟦Error⟧"));
-        QCOMPARE(program.popups[0].second, QStringLiteral("⟦This image doesn't have RGB information⟧"));
+        QCOMPARE(program.popups[0].second,
+                 QStringLiteral("⟦This image doesn't have RGB information⟧"));
     }
 
     void noBuffer()
@@ -153,7 +162,7 @@ private slots:
     }
 
 private:
-    translation_testing::MarkingTranslator translator;  // before the program starts
+    translation_testing::MarkingTranslator translator; // before the program starts
     QTemporaryDir dir;
     Program program;
 };

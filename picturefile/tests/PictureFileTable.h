@@ -49,10 +49,11 @@ inline void addRows()
     using picturefile::Failure;
     const QRgb a = 0x102030, b = 0xa0b0c0, c = 0x445566, d = 0x00ff00;
     const QRgb g = kMissingPixelColour & 0xffffff;
-    auto row = [](const char* name, const QByteArray& bytes, Verdict verdict, const QImage& expected,
-                  int tolerance, const char* mention, Failure failure = Failure::None) {
-        QTest::newRow(name) << bytes << int(verdict) << expected << tolerance << QString::fromLatin1(mention)
-                            << int(failure);
+    auto row = [](const char* name, const QByteArray& bytes, Verdict verdict,
+                  const QImage& expected, int tolerance, const char* mention,
+                  Failure failure = Failure::None) {
+        QTest::newRow(name) << bytes << int(verdict) << expected << tolerance
+                            << QString::fromLatin1(mention) << int(failure);
     };
 
     // ---- JPEG
@@ -60,12 +61,14 @@ inline void addRows()
     row("JPEG, baseline", encodeJpeg(corners), Opens, corners, 16, "");
     const QImage gradient = gradientFixture(64, 48);
     const QByteArray baseline = encodeJpeg(gradient);
-    row("JPEG cut short", baseline.left(baseline.size() * 6 / 10), OpensDamaged, QImage(), 0, "damaged");
+    row("JPEG cut short", baseline.left(baseline.size() * 6 / 10), OpensDamaged, QImage(), 0,
+        "damaged");
     for (int orientation = 2; orientation <= 8; ++orientation) {
         JpegOptions exif;
         exif.app1.append(exifPayload(orientation, orientation % 2 == 0));
         const QByteArray name = "JPEG, Exif orientation " + QByteArray::number(orientation);
-        row(name.constData(), encodeJpeg(corners, exif), Opens, orientedWithQt(corners, orientation), 16, "");
+        row(name.constData(), encodeJpeg(corners, exif), Opens,
+            orientedWithQt(corners, orientation), 16, "");
     }
     // Inverted CMYK as Adobe writes it (C', M', Y', K' in the red, green, blue and alpha bytes)
     // and the colours it stands for: R = C' * K' / 255 and so on.
@@ -75,12 +78,13 @@ inline void addRows()
     cmykStored.setPixel(2, 0, qRgba(200, 100, 50, 255));
     JpegOptions cmyk;
     cmyk.kind = JpegKind::Cmyk;
-    row("JPEG, CMYK", encodeJpeg(cmykStored, cmyk), Opens, pictureOf(3, {0xff0000, 0x808080, 0xc86432}), 16, "");
+    row("JPEG, CMYK", encodeJpeg(cmykStored, cmyk), Opens,
+        pictureOf(3, {0xff0000, 0x808080, 0xc86432}), 16, "");
     // 3,000 scans over a 1920 x 1080 picture: refused at the scan limit, long before the end.
     QImage flat(1920, 1080, QImage::Format_RGB32);
     flat.fill(qRgb(90, 120, 150));
-    row("JPEG 1920 x 1080 with 3000 scans", progressiveWithScans(3000, flat), Refused, QImage(), 0, "scans",
-        Failure::TooManyScans);
+    row("JPEG 1920 x 1080 with 3000 scans", progressiveWithScans(3000, flat), Refused, QImage(), 0,
+        "scans", Failure::TooManyScans);
     row("PNG named .jpg", encodeWithQt(corners, "PNG"), Opens, corners, 0, "");
 
     // ---- BMP, whole and damaged
@@ -92,45 +96,74 @@ inline void addRows()
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 3; ++x)
             cutExpected.setPixel(x, y, kMissingPixelColour);
-    row("BMP cut short after 2 rows and a half", whole24.left(pixelStart + 2 * stride24 + 6), OpensDamaged,
-        cutExpected, 0, "gray");
-    row("BMP cut short inside its first row", whole24.left(pixelStart + 6), Refused, QImage(), 0, "",
-        Failure::NoPixelData);
-    row("BMP 16-bit 5-5-5", Bmp(3, 1, 16, 0, {}, QByteArray::fromHex("ff7f" "007c" "0100" "0000")), Opens,
-        pictureOf(3, {0xf8f8f8, 0xf80000, 0x000008}), 0, "");
+    row("BMP cut short after 2 rows and a half", whole24.left(pixelStart + 2 * stride24 + 6),
+        OpensDamaged, cutExpected, 0, "gray");
+    row("BMP cut short inside its first row", whole24.left(pixelStart + 6), Refused, QImage(), 0,
+        "", Failure::NoPixelData);
+    row("BMP 16-bit 5-5-5",
+        Bmp(3, 1, 16, 0, {},
+            QByteArray::fromHex("ff7f"
+                                "007c"
+                                "0100"
+                                "0000")),
+        Opens, pictureOf(3, {0xf8f8f8, 0xf80000, 0x000008}), 0, "");
 
     // ---- BMP, run-length
     row("BMP RLE8, whole",
-        Bmp(3, 2, 8, 1, Palette({a, b, c}), QByteArray::fromHex("0301" "0000" "0003020001" "00" "0001"), 3),
+        Bmp(3, 2, 8, 1, Palette({a, b, c}),
+            QByteArray::fromHex("0301"
+                                "0000"
+                                "0003020001"
+                                "00"
+                                "0001"),
+            3),
         Opens, pictureOf(3, {c, a, b, b, b, b}), 0, "");
-    row("BMP RLE4, whole", Bmp(4, 1, 4, 2, Palette({a, b, c}), QByteArray::fromHex("0412" "0001"), 3), Opens,
-        pictureOf(4, {b, c, b, c}), 0, "");
+    row("BMP RLE4, whole",
+        Bmp(4, 1, 4, 2, Palette({a, b, c}),
+            QByteArray::fromHex("0412"
+                                "0001"),
+            3),
+        Opens, pictureOf(4, {b, c, b, c}), 0, "");
     // Bottom row: 2 pixels, end of line; middle row: a jump of one pixel, 1 pixel, end of bitmap.
     row("BMP RLE8, pixels left out",
-        Bmp(4, 3, 8, 1, Palette({a, b, c}), QByteArray::fromHex("0201" "0000" "00020100" "0102" "0001"), 3),
+        Bmp(4, 3, 8, 1, Palette({a, b, c}),
+            QByteArray::fromHex("0201"
+                                "0000"
+                                "00020100"
+                                "0102"
+                                "0001"),
+            3),
         OpensDamaged, pictureOf(4, {g, g, g, g, g, c, g, g, b, b, g, g}), 0, "gray");
-    row("BMP RLE8 cut short", Bmp(3, 2, 8, 1, Palette({a, b, c}), QByteArray::fromHex("0301"), 3), OpensDamaged,
-        pictureOf(3, {g, g, g, b, b, b}), 0, "gray");
+    row("BMP RLE8 cut short", Bmp(3, 2, 8, 1, Palette({a, b, c}), QByteArray::fromHex("0301"), 3),
+        OpensDamaged, pictureOf(3, {g, g, g, b, b, b}), 0, "gray");
 
     // ---- BMP palettes
     row("BMP, 4 palette entries but 1000 colours declared",
-        Bmp(2, 2, 8, 0, Palette({a, b, c, d}), QByteArray::fromHex("00010000" "02030000"), 1000), Opens,
-        pictureOf(2, {c, d, a, b}), 0, "");
+        Bmp(2, 2, 8, 0, Palette({a, b, c, d}),
+            QByteArray::fromHex("00010000"
+                                "02030000"),
+            1000),
+        Opens, pictureOf(2, {c, d, a, b}), 0, "");
     row("BMP 4-bit, 3 palette entries and the count left at 0",
-        Bmp(3, 2, 4, 0, Palette({a, b, c}), QByteArray::fromHex("11200000" "20100000")), Opens,
-        pictureOf(3, {c, a, b, b, b, c}), 0, "");
+        Bmp(3, 2, 4, 0, Palette({a, b, c}),
+            QByteArray::fromHex("11200000"
+                                "20100000")),
+        Opens, pictureOf(3, {c, a, b, b, b, c}), 0, "");
 
     // ---- BMP headers that promise what the file does not hold
-    row("BMP 1921 x 1080 with 10 bytes of pixels", Bmp(1921, 1080, 24, 0, {}, QByteArray(10, '\x7f')), Refused,
-        QImage(), 0, "", Failure::NoPixelData);
-    row("BMP 5000 x 5000 with 10 bytes of pixels", Bmp(5000, 5000, 24, 0, {}, QByteArray(10, '\x7f')), Refused,
-        QImage(), 0, "", Failure::NoPixelData);
+    row("BMP 1921 x 1080 with 10 bytes of pixels",
+        Bmp(1921, 1080, 24, 0, {}, QByteArray(10, '\x7f')), Refused, QImage(), 0, "",
+        Failure::NoPixelData);
+    row("BMP 5000 x 5000 with 10 bytes of pixels",
+        Bmp(5000, 5000, 24, 0, {}, QByteArray(10, '\x7f')), Refused, QImage(), 0, "",
+        Failure::NoPixelData);
     QByteArray farOffset = Bmp(2, 2, 24, 0, {}, QByteArray(16, '\x7f'));
     farOffset[10] = char(0x10);
-    farOffset[11] = char(0x27);   // pixels at 10000, past the end
-    row("BMP, pixel offset past the end", farOffset, Refused, QImage(), 0, "", Failure::NoPixelData);
-    row("BMP, height -2147483648", Bmp(4, INT_MIN, 24, 0, {}, QByteArray(16, 0)), Refused, QImage(), 0,
-        "invalid size", Failure::InvalidSize);
+    farOffset[11] = char(0x27); // pixels at 10000, past the end
+    row("BMP, pixel offset past the end", farOffset, Refused, QImage(), 0, "",
+        Failure::NoPixelData);
+    row("BMP, height -2147483648", Bmp(4, INT_MIN, 24, 0, {}, QByteArray(16, 0)), Refused, QImage(),
+        0, "invalid size", Failure::InvalidSize);
 }
 
 // What a program did with a file, for checkRow.
@@ -155,10 +188,12 @@ inline void checkRow(const Outcome& outcome, const picturefile::PictureFile& ref
     QVERIFY2(outcome.message.contains(mention, Qt::CaseInsensitive), qPrintable(outcome.message));
     if (verdict == Refused)
         return;
-    const QString sameAsReader = picturefixtures::firstDifference(outcome.image, reference.image, 0);
+    const QString sameAsReader =
+        picturefixtures::firstDifference(outcome.image, reference.image, 0);
     QVERIFY2(sameAsReader.isEmpty(), qPrintable(sameAsReader));
     if (!expected.isNull()) {
-        const QString difference = picturefixtures::firstDifference(outcome.image, expected, tolerance);
+        const QString difference =
+            picturefixtures::firstDifference(outcome.image, expected, tolerance);
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 }

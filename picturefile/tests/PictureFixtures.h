@@ -102,9 +102,12 @@ inline QByteArray encodeJpeg(const QImage& picture, const JpegOptions& options =
     jpeg_mem_dest(&c, &buffer, &size);
     c.image_width = JDIMENSION(picture.width());
     c.image_height = JDIMENSION(picture.height());
-    c.input_components = options.kind == JpegKind::Grayscale ? 1 : options.kind == JpegKind::Cmyk ? 4 : 3;
+    c.input_components = options.kind == JpegKind::Grayscale ? 1
+                         : options.kind == JpegKind::Cmyk    ? 4
+                                                             : 3;
     c.in_color_space = options.kind == JpegKind::Grayscale ? JCS_GRAYSCALE
-                     : options.kind == JpegKind::Cmyk ? JCS_CMYK : JCS_RGB;
+                       : options.kind == JpegKind::Cmyk    ? JCS_CMYK
+                                                           : JCS_RGB;
     jpeg_set_defaults(&c);
     jpeg_set_quality(&c, 100, TRUE);
     for (int i = 0; i < c.num_components; ++i)
@@ -145,12 +148,22 @@ inline QByteArray exifPayload(int orientation, bool bigEndian)
 {
     QByteArray tiff;
     auto put16 = [&](int v) {
-        if (bigEndian) { tiff.append(char(v >> 8)); tiff.append(char(v)); }
-        else { tiff.append(char(v)); tiff.append(char(v >> 8)); }
+        if (bigEndian) {
+            tiff.append(char(v >> 8));
+            tiff.append(char(v));
+        } else {
+            tiff.append(char(v));
+            tiff.append(char(v >> 8));
+        }
     };
     auto put32 = [&](quint32 v) {
-        if (bigEndian) { put16(int(v >> 16)); put16(int(v & 0xffff)); }
-        else { put16(int(v & 0xffff)); put16(int(v >> 16)); }
+        if (bigEndian) {
+            put16(int(v >> 16));
+            put16(int(v & 0xffff));
+        } else {
+            put16(int(v & 0xffff));
+            put16(int(v >> 16));
+        }
     };
     tiff.append(bigEndian ? "MM" : "II");
     put16(42);
@@ -160,8 +173,8 @@ inline QByteArray exifPayload(int orientation, bool bigEndian)
     put16(3);      // SHORT
     put32(1);      // one value
     put16(orientation);
-    put16(0);      // padding of the value field
-    put32(0);      // no next directory
+    put16(0); // padding of the value field
+    put32(0); // no next directory
     return QByteArray("Exif\0\0", 6) + tiff;
 }
 
@@ -180,7 +193,7 @@ inline QByteArray progressiveWithScans(int scans, const QImage& picture = gradie
     const QByteArray base = encodeJpeg(picture, options);
     const int baseScans = int(base.count(QByteArray("\xff\xda")));
     const qsizetype lastScan = lastMarker(base, 0xda);
-    const QByteArray body = base.left(base.size() - 2);   // without the end-of-image marker
+    const QByteArray body = base.left(base.size() - 2); // without the end-of-image marker
     const QByteArray scan = body.mid(lastScan);
     QByteArray out = body;
     for (int i = baseScans; i < scans; ++i)
@@ -214,8 +227,14 @@ inline QByteArray encodeBmp(const QImage& picture, int bits, bool topDown, quint
     const int stride = (picture.width() * bits + 31) / 32 * 4;
     const int offset = 14 + 40 + 4 * int(palette.size());
     QByteArray out;
-    auto put16 = [&](int v) { out.append(char(v)); out.append(char(v >> 8)); };
-    auto put32 = [&](qint64 v) { put16(int(v & 0xffff)); put16(int((v >> 16) & 0xffff)); };
+    auto put16 = [&](int v) {
+        out.append(char(v));
+        out.append(char(v >> 8));
+    };
+    auto put32 = [&](qint64 v) {
+        put16(int(v & 0xffff));
+        put16(int((v >> 16) & 0xffff));
+    };
     out.append("BM");
     put32(offset + qint64(stride) * picture.height());
     put32(0);
@@ -269,15 +288,21 @@ inline QByteArray encodeWithQt(const QImage& picture, const char* format)
 inline QString firstDifference(const QImage& actual, const QImage& expected, int tolerance)
 {
     if (actual.size() != expected.size())
-        return QStringLiteral("size %1x%2, expected %3x%4").arg(actual.width()).arg(actual.height())
-            .arg(expected.width()).arg(expected.height());
+        return QStringLiteral("size %1x%2, expected %3x%4")
+            .arg(actual.width())
+            .arg(actual.height())
+            .arg(expected.width())
+            .arg(expected.height());
     for (int y = 0; y < actual.height(); ++y) {
         for (int x = 0; x < actual.width(); ++x) {
             const QRgb a = actual.pixel(x, y), e = expected.pixel(x, y);
             if (qAlpha(a) != qAlpha(e) || qAbs(qRed(a) - qRed(e)) > tolerance
                 || qAbs(qGreen(a) - qGreen(e)) > tolerance || qAbs(qBlue(a) - qBlue(e)) > tolerance)
-                return QStringLiteral("pixel (%1, %2) is #%3, expected #%4").arg(x).arg(y)
-                    .arg(a, 8, 16, QLatin1Char('0')).arg(e, 8, 16, QLatin1Char('0'));
+                return QStringLiteral("pixel (%1, %2) is #%3, expected #%4")
+                    .arg(x)
+                    .arg(y)
+                    .arg(a, 8, 16, QLatin1Char('0'))
+                    .arg(e, 8, 16, QLatin1Char('0'));
         }
     }
     return QString();
@@ -285,14 +310,22 @@ inline QString firstDifference(const QImage& actual, const QImage& expected, int
 
 // ---- BMP files byte by byte
 
-inline void Put16(QByteArray& b, uint32_t v) { b += char(v & 0xFF); b += char(v >> 8 & 0xFF); }
-inline void Put32(QByteArray& b, uint32_t v) { Put16(b, v & 0xFFFF); Put16(b, v >> 16); }
+inline void Put16(QByteArray& b, uint32_t v)
+{
+    b += char(v & 0xFF);
+    b += char(v >> 8 & 0xFF);
+}
+inline void Put32(QByteArray& b, uint32_t v)
+{
+    Put16(b, v & 0xFFFF);
+    Put16(b, v >> 16);
+}
 
 // A BMP with a 40-byte header: `rows` are the pixel rows as stored (bottom row first unless the
 // height is negative), each already padded to 4 bytes; `extra` goes between header and pixels
 // (palette or masks).
-inline QByteArray Bmp(int32_t width, int32_t height, int bits, uint32_t compression, const QByteArray& extra,
-                      const QByteArray& rows, uint32_t colorsUsed = 0)
+inline QByteArray Bmp(int32_t width, int32_t height, int bits, uint32_t compression,
+                      const QByteArray& extra, const QByteArray& rows, uint32_t colorsUsed = 0)
 {
     QByteArray b = "BM";
     Put32(b, uint32_t(14 + 40 + extra.size() + rows.size()));
@@ -329,14 +362,22 @@ inline QImage orientedWithQt(const QImage& stored, int orientation)
     QTransform threeQuarters;
     threeQuarters.rotate(270);
     switch (orientation) {
-    case 2: return stored.mirrored(true, false);
-    case 3: return stored.mirrored(true, true);
-    case 4: return stored.mirrored(false, true);
-    case 5: return stored.transformed(quarter).mirrored(true, false);
-    case 6: return stored.transformed(quarter);
-    case 7: return stored.transformed(threeQuarters).mirrored(true, false);
-    case 8: return stored.transformed(threeQuarters);
-    default: return stored;
+    case 2:
+        return stored.mirrored(true, false);
+    case 3:
+        return stored.mirrored(true, true);
+    case 4:
+        return stored.mirrored(false, true);
+    case 5:
+        return stored.transformed(quarter).mirrored(true, false);
+    case 6:
+        return stored.transformed(quarter);
+    case 7:
+        return stored.transformed(threeQuarters).mirrored(true, false);
+    case 8:
+        return stored.transformed(threeQuarters);
+    default:
+        return stored;
     }
 }
 

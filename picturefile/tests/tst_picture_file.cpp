@@ -2,9 +2,9 @@
 // The picture reader on its own: the shared table of files with the failure code of each refusal,
 // the size-only read, the limits, and files that are no regular files.
 #include "picturefile/JpegScanCount.h"
+#include "picturefile/RegularFile.h"
 #include "picturefile/tests/PictureFileTable.h"
 #include "picturefile/tests/PictureFixtures.h"
-#include "picturefile/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -68,7 +68,8 @@ private slots:
         QTest::addColumn<QSize>("size");
         JpegOptions turned;
         turned.app1.append(exifPayload(6, false));
-        QTest::newRow("JPEG turned by Exif") << encodeJpeg(gradientFixture(5, 3), turned) << QSize(3, 5);
+        QTest::newRow("JPEG turned by Exif")
+            << encodeJpeg(gradientFixture(5, 3), turned) << QSize(3, 5);
         QTest::newRow("PNG") << encodeWithQt(gradientFixture(7, 2), "PNG") << QSize(7, 2);
         QTest::newRow("BMP without pixels") << Bmp(1921, -1080, 24, 0, {}, {}) << QSize(1921, 1080);
         QTest::newRow("JPEG of 3000 scans") << progressiveWithScans(3000) << QSize(16, 16);
@@ -97,8 +98,9 @@ private slots:
         QTest::newRow("JPEG a pixel over") << jpeg << 8 << qint64(47) << int(Failure::TooLarge);
         QTest::newRow("BMP a side over") << bmp << 7 << qint64(48) << int(Failure::TooLarge);
         QTest::newRow("BMP at the limit") << bmp << 8 << qint64(48) << int(Failure::None);
-        QTest::newRow("JPEG declaring 60000 x 60000") << withDeclaredSize(jpeg, 60000, 60000) << 65535
-                                                      << (qint64(1) << 28) << int(Failure::TooLarge);
+        QTest::newRow("JPEG declaring 60000 x 60000")
+            << withDeclaredSize(jpeg, 60000, 60000) << 65535 << (qint64(1) << 28)
+            << int(Failure::TooLarge);
     }
 
     void limits()
@@ -107,7 +109,8 @@ private slots:
         QFETCH(int, maxSide);
         QFETCH(qint64, maxPixels);
         QFETCH(int, failure);
-        const PictureFile file = ReadPictureFile(writeFile(bytes), PictureLimits{maxSide, maxPixels});
+        const PictureFile file =
+            ReadPictureFile(writeFile(bytes), PictureLimits{maxSide, maxPixels});
         QCOMPARE(int(file.failure), failure);
         QCOMPARE(file.ok(), failure == int(Failure::None));
     }
@@ -126,7 +129,8 @@ private slots:
         QTest::newRow("3000 scans, counted to the limit") << progressiveWithScans(3000) << 101;
         JpegOptions decoy;
         decoy.app1.append(QByteArray("\xff\xda\x00\x02\xff\xda\x00\x02", 8));
-        QTest::newRow("start-of-scan bytes inside an APP1 segment") << encodeJpeg(gradientFixture(8, 8), decoy) << 1;
+        QTest::newRow("start-of-scan bytes inside an APP1 segment")
+            << encodeJpeg(gradientFixture(8, 8), decoy) << 1;
         const QByteArray baseline = encodeJpeg(gradientFixture(40, 24));
         QTest::newRow("cut inside the scan") << baseline.left(baseline.size() - 40) << 1;
         QTest::newRow("cut before any scan") << baseline.left(baseline.indexOf("\xff\xda")) << 0;
@@ -149,7 +153,8 @@ private slots:
         QCOMPARE(ReadPictureFileSize(pipe).failure, Failure::NotRegularFile);
         QCOMPARE(picturefile::ReadRegularFile(pipe, 100).failure, Failure::NotRegularFile);
         QCOMPARE(ReadPictureFile(m_dir.path(), kRoomy).special, picturefile::SpecialFile::Folder);
-        QCOMPARE(ReadPictureFile(m_dir.filePath(QStringLiteral("absent")), kRoomy).failure, Failure::Missing);
+        QCOMPARE(ReadPictureFile(m_dir.filePath(QStringLiteral("absent")), kRoomy).failure,
+                 Failure::Missing);
         QCOMPARE(ReadPictureFile(QString(), kRoomy).failure, Failure::NoPath);
     }
 

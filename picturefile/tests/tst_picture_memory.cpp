@@ -17,9 +17,9 @@ using namespace picturefixtures;
 using picturefile::DecodeJpegBytes;
 using picturefile::Failure;
 using picturefile::FingerprintHasher;
+using picturefile::LargeBuffer;
 using picturefile::PictureFile;
 using picturefile::PictureLimits;
-using picturefile::LargeBuffer;
 using picturefile::ReadPictureFile;
 using picturefile::ReadSameSource;
 
@@ -121,8 +121,12 @@ private slots:
             QCOMPARE(int(data[at + 4095]), int(at / 4096 % 251));
         QCOMPARE(int(data[bytes / 2]), 0x5a);
         QCOMPARE(int(data[bytes - 1]), 0x5a);
-        { picturefile::FaultInFromTheEnd stoppedAtOnce(buffer, bytes); }
-        { picturefile::FaultInFromTheEnd nothing(nullptr, bytes); }
+        {
+            picturefile::FaultInFromTheEnd stoppedAtOnce(buffer, bytes);
+        }
+        {
+            picturefile::FaultInFromTheEnd nothing(nullptr, bytes);
+        }
     }
 
     // The decoder writes every pixel of the memory it is given, in each layout it produces.
@@ -137,8 +141,10 @@ private slots:
         JpegOptions cmyk;
         cmyk.kind = JpegKind::Cmyk;
         QTest::newRow("baseline") << encodeJpeg(gradientFixture(40, 24)) << QSize(40, 24);
-        QTest::newRow("turned by Exif") << encodeJpeg(gradientFixture(40, 24), turned) << QSize(24, 40);
-        QTest::newRow("progressive") << encodeJpeg(gradientFixture(40, 24), progressive) << QSize(40, 24);
+        QTest::newRow("turned by Exif")
+            << encodeJpeg(gradientFixture(40, 24), turned) << QSize(24, 40);
+        QTest::newRow("progressive")
+            << encodeJpeg(gradientFixture(40, 24), progressive) << QSize(40, 24);
         QTest::newRow("CMYK") << encodeJpeg(gradientFixture(5, 3), cmyk) << QSize(5, 3);
     }
     void decodesIntoTheMemoryGiven()
@@ -167,9 +173,10 @@ private slots:
     {
         QFETCH(QSize, given);
         const QString path = m_dir.write(encodeJpeg(gradientFixture(40, 24)));
-        const PictureFile file = ReadPictureFile(path, kRoomy, [given](QSize, QImage::Format format) {
-            return given.isEmpty() ? QImage() : QImage(given, format);
-        });
+        const PictureFile file =
+            ReadPictureFile(path, kRoomy, [given](QSize, QImage::Format format) {
+                return given.isEmpty() ? QImage() : QImage(given, format);
+            });
         QCOMPARE(file.failure, Failure::NotEnoughMemory);
         QVERIFY(file.image.isNull());
     }
@@ -183,11 +190,14 @@ private slots:
         JpegOptions progressive;
         progressive.progressive = true;
         const QByteArray jpeg = encodeJpeg(gradientFixture(40, 24));
-        QTest::newRow("too large") << withDeclaredSize(jpeg, 60000, 60000) << int(Failure::TooLarge);
+        QTest::newRow("too large")
+            << withDeclaredSize(jpeg, 60000, 60000) << int(Failure::TooLarge);
         QTest::newRow("too many scans") << progressiveWithScans(300) << int(Failure::TooManyScans);
         QTest::newRow("a later scan damaged")
-            << withBadLaterScan(encodeJpeg(gradientFixture(40, 24), progressive)) << int(Failure::Undecodable);
-        QTest::newRow("cut inside the header") << jpeg.left(jpeg.indexOf("\xff\xda")) << int(Failure::Undecodable);
+            << withBadLaterScan(encodeJpeg(gradientFixture(40, 24), progressive))
+            << int(Failure::Undecodable);
+        QTest::newRow("cut inside the header")
+            << jpeg.left(jpeg.indexOf("\xff\xda")) << int(Failure::Undecodable);
     }
     void refusedBeforeTheMemoryIsAskedFor()
     {
@@ -223,14 +233,15 @@ private slots:
     void readsTheSameSourceAgain_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<QByteArray>("later");     // what the file holds when it is read again
+        QTest::addColumn<QByteArray>("later"); // what the file holds when it is read again
         QTest::addColumn<bool>("same");
         const QByteArray whole = encodeJpeg(noiseFixture(200, 200));
         const QByteArray cut = whole.left(whole.size() * 6 / 10);
         QTest::newRow("unchanged") << whole << whole << true;
         QTest::newRow("cut short, unchanged") << cut << cut << true;
         QTest::newRow("bytes added past the picture") << whole << whole + "tail" << true;
-        QTest::newRow("a byte changed in the scan") << whole << replacedByte(whole, whole.size() / 2) << false;
+        QTest::newRow("a byte changed in the scan")
+            << whole << replacedByte(whole, whole.size() / 2) << false;
         QTest::newRow("a byte changed in the header") << whole << replacedByte(whole, 30) << false;
         QTest::newRow("cut short, then grown") << cut << whole << false;
         QTest::newRow("cut shorter") << whole << whole.left(whole.size() - 100) << false;
@@ -283,7 +294,8 @@ private slots:
         whole.add(bytes.constData(), size_t(bytes.size()));
         FingerprintHasher pieces;
         for (qsizetype at = 0; at < bytes.size(); at += piece)
-            pieces.add(bytes.constData() + at, size_t(std::min<qsizetype>(piece, bytes.size() - at)));
+            pieces.add(bytes.constData() + at,
+                       size_t(std::min<qsizetype>(piece, bytes.size() - at)));
         QCOMPARE(pieces.result(false), whole.result(false));
         QCOMPARE(whole.result(false).bytes, qint64(9999));
 

@@ -15,7 +15,10 @@ struct ReportRun {
     QList<QByteArray> outLines() const { return out.split('\n').mid(0, out.count('\n')); }
 };
 
-inline QString reportProgram() { return QStringLiteral(TINTWISE_REPORT); }
+inline QString reportProgram()
+{
+    return QStringLiteral(TINTWISE_REPORT);
+}
 
 // Without a display or a platform plugin named: the program must not need one.
 inline ReportRun runReport(const QStringList& arguments, const QString& workingFolder = QString())

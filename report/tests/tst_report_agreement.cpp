@@ -3,12 +3,12 @@
 // and searched with its Find Pixel button, and the same file through the real tintwise-report with
 // the same settings. The picture the window shows with its marks and the report's marked PNG must
 // be equal pixel for pixel, and the report's counts those of the window's marks.
-#include "tintwise/platform/CommonDialog.h"
-#include "tintwise/platform/MessageBox.h"
 #include "picturefile/tests/PictureFileTable.h"
 #include "picturefile/tests/PictureFixtures.h"
 #include "report/tests/ReportProcess.h"
 #include "tintwise/frmMain.h"
+#include "tintwise/platform/CommonDialog.h"
+#include "tintwise/platform/MessageBox.h"
 
 #include <QBuffer>
 #include <QCheckBox>
@@ -39,8 +39,9 @@ QByteArray photoLikeJpeg()
                 r = g = b = (x * 3 + y) % 256;
             else if ((x / 40 + y / 40) % 3 == 1)
                 g = b = r - r / 16;
-            photo.setPixel(x, y, qRgb(std::clamp(r + noise, 0, 255), std::clamp(g + noise, 0, 255),
-                                      std::clamp(b + noise / 2, 0, 255)));
+            photo.setPixel(x, y,
+                           qRgb(std::clamp(r + noise, 0, 255), std::clamp(g + noise, 0, 255),
+                                std::clamp(b + noise / 2, 0, 255)));
         }
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -57,11 +58,14 @@ QByteArray everyExtremePairBmp()
     for (int largest = 0; largest < 256; ++largest)
         for (int smallest = 0; smallest < 256; ++smallest) {
             const int low = std::min(largest, smallest), high = std::max(largest, smallest);
-            const int mid = (low + high + (largest % 3)) / 2 > high ? high : (low + high + (largest % 3)) / 2;
+            const int mid =
+                (low + high + (largest % 3)) / 2 > high ? high : (low + high + (largest % 3)) / 2;
             const int c[3] = {high, mid, low};
             const int turn = (largest + smallest) % 6;
-            const int order[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
-            picture.setPixel(largest, smallest, qRgb(c[order[turn][0]], c[order[turn][1]], c[order[turn][2]]));
+            const int order[6][3] = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2},
+                                     {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
+            picture.setPixel(largest, smallest,
+                             qRgb(c[order[turn][0]], c[order[turn][1]], c[order[turn][2]]));
         }
     return picturefixtures::encodeBmp(picture, 24, false);
 }
@@ -143,9 +147,9 @@ private slots:
         const Settings settings{Search(search), colourRange, threshold, checkZero};
 
         QTemporaryDir marks;
-        const ReportRun run = runReport(reportArguments(settings) +
-                                        QStringList{"--format=csv", "--marks", marks.path(), "."},
-                                        m_files.path());
+        const ReportRun run = runReport(
+            reportArguments(settings) + QStringList{"--format=csv", "--marks", marks.path(), "."},
+            m_files.path());
         QVERIFY2(run.exitCode == 1, run.err.constData()); // the table's refused files
         QHash<QString, QStringList> rows;
         for (const QByteArray& line : run.outLines().mid(1)) {
@@ -159,17 +163,20 @@ private slots:
             m_open = m_files.filePath(name);
             window.cmdBt[0]->click();
             if (!window.PicOrg->hasPicture()) {
-                QVERIFY2(!rows.contains(name), qPrintable(name + QStringLiteral(": refused by the window only")));
+                QVERIFY2(!rows.contains(name),
+                         qPrintable(name + QStringLiteral(": refused by the window only")));
                 continue;
             }
-            QVERIFY2(rows.contains(name), qPrintable(name + QStringLiteral(": refused by the report only")));
+            QVERIFY2(rows.contains(name),
+                     qPrintable(name + QStringLiteral(": refused by the report only")));
             window.HScroll1->setValue(colourRange);
             window.HSSatu->setValue(threshold);
             window.Check1->setChecked(checkZero);
             window.cmdBt[search]->click();
 
             const QImage shown = window.PicPhoto->bitmap();
-            const QImage reported = QImage(marks.filePath(name + QStringLiteral(".png"))).convertToFormat(shown.format());
+            const QImage reported = QImage(marks.filePath(name + QStringLiteral(".png")))
+                                        .convertToFormat(shown.format());
             const QString difference = picturefixtures::firstDifference(reported, shown, 0);
             QVERIFY2(difference.isEmpty(), qPrintable(name + QStringLiteral(": ") + difference));
 

@@ -40,9 +40,11 @@ private slots:
         row("mono, range as the window starts", {"--mono", "a.jpg"}, 1, 0, 1, false, {"a.jpg"});
         row("mono, range 5 with =", {"--mono", "--range=5", "a.jpg"}, 1, 5, 1, false, {"a.jpg"});
         row("mono, short options bundled", {"-mr3", "a.jpg", "b"}, 1, 3, 1, false, {"a.jpg", "b"});
-        row("low saturation, separate values", {"--low-saturation", "--threshold", "20", "x"}, 0, 0, 20, false, {"x"});
+        row("low saturation, separate values", {"--low-saturation", "--threshold", "20", "x"}, 0, 0,
+            20, false, {"x"});
         row("low saturation, check 0%", {"-l", "-t", "1", "-z", "x"}, 0, 0, 1, true, {"x"});
-        row("abbreviated long options", {"--low", "--thr=13", "--check", "x"}, 0, 0, 13, true, {"x"});
+        row("abbreviated long options", {"--low", "--thr=13", "--check", "x"}, 0, 0, 13, true,
+            {"x"});
         row("options after the files", {"x", "--mono", "-r", "2"}, 1, 2, 1, false, {"x"});
         row("-- ends the options", {"--mono", "--", "--range=5"}, 1, 0, 1, false, {"--range=5"});
     }
@@ -72,24 +74,31 @@ private slots:
             QTest::newRow(name) << arguments << QString::fromLatin1(problem);
         };
         row("no search", {"a.jpg"}, "choose a search");
-        row("both searches", {"--mono", "--low-saturation", "-t", "3", "a.jpg"}, "cannot be used together");
+        row("both searches", {"--mono", "--low-saturation", "-t", "3", "a.jpg"},
+            "cannot be used together");
         row("range above 5", {"--mono", "--range=6", "a.jpg"}, "from 0 to 5, not '6'");
         row("range not a number", {"--mono", "--range=two", "a.jpg"}, "not 'two'");
         row("threshold 0", {"--low-saturation", "--threshold=0", "a.jpg"}, "from 1 to 20, not '0'");
         row("threshold 21", {"-l", "-t21", "a.jpg"}, "from 1 to 20, not '21'");
         row("low saturation without threshold", {"--low-saturation", "a.jpg"}, "needs --threshold");
-        row("range with low saturation", {"-l", "-t", "5", "-r", "1", "a.jpg"}, "--range belongs to --mono");
-        row("check 0% with mono", {"--mono", "--check-zero", "a.jpg"}, "belong to --low-saturation");
+        row("range with low saturation", {"-l", "-t", "5", "-r", "1", "a.jpg"},
+            "--range belongs to --mono");
+        row("check 0% with mono", {"--mono", "--check-zero", "a.jpg"},
+            "belong to --low-saturation");
         row("threshold with mono", {"--mono", "-t", "4", "a.jpg"}, "belong to --low-saturation");
         row("unknown format", {"--mono", "--format=xml", "a.jpg"}, "csv, json or table, not 'xml'");
         row("no jobs", {"--mono", "-j", "0", "a.jpg"}, "from 1 to 1024, not '0'");
         row("nothing to read", {"--mono"}, "no picture or folder");
-        row("unknown long option", {"--mono", "--colour", "a.jpg"}, "unrecognized or ambiguous option '--colour'");
-        row("ambiguous abbreviation", {"--ma=x", "--mono", "a.jpg"}, "unrecognized or ambiguous option '--ma'");
+        row("unknown long option", {"--mono", "--colour", "a.jpg"},
+            "unrecognized or ambiguous option '--colour'");
+        row("ambiguous abbreviation", {"--ma=x", "--mono", "a.jpg"},
+            "unrecognized or ambiguous option '--ma'");
         row("value for a flag", {"--mono=1", "a.jpg"}, "option '--mono' doesn't allow an argument");
         row("unknown short option", {"-x", "--mono", "a.jpg"}, "invalid option -- 'x'");
-        row("long option without its value", {"a.jpg", "--mono", "--range"}, "option '--range' requires an argument");
-        row("short option without its value", {"a.jpg", "--mono", "-r"}, "option requires an argument -- 'r'");
+        row("long option without its value", {"a.jpg", "--mono", "--range"},
+            "option '--range' requires an argument");
+        row("short option without its value", {"a.jpg", "--mono", "-r"},
+            "option requires an argument -- 'r'");
         row("empty marks folder", {"--mono", "--marks=", "a.jpg"}, "--marks needs");
     }
     void refused()
@@ -104,16 +113,20 @@ private slots:
     // --help and --version win over everything else on the line, as in GNU programs.
     void helpAndVersion()
     {
-        QCOMPARE(int(parse({"--mono", "--help", "--range=9"}).action), int(ParsedCommandLine::ShowHelp));
+        QCOMPARE(int(parse({"--mono", "--help", "--range=9"}).action),
+                 int(ParsedCommandLine::ShowHelp));
         QCOMPARE(int(parse({"-V"}).action), int(ParsedCommandLine::ShowVersion));
         QCOMPARE(int(parse({"--vers"}).action), int(ParsedCommandLine::ShowVersion));
     }
 
     void formatFollowsTheTerminalUnlessGiven()
     {
-        QCOMPARE(int(parse({"--mono", "a"}, ReportFormat::Table).options.format), int(ReportFormat::Table));
-        QCOMPARE(int(parse({"--mono", "a"}, ReportFormat::Csv).options.format), int(ReportFormat::Csv));
-        QCOMPARE(int(parse({"--mono", "-f", "json", "a"}, ReportFormat::Table).options.format), int(ReportFormat::Json));
+        QCOMPARE(int(parse({"--mono", "a"}, ReportFormat::Table).options.format),
+                 int(ReportFormat::Table));
+        QCOMPARE(int(parse({"--mono", "a"}, ReportFormat::Csv).options.format),
+                 int(ReportFormat::Csv));
+        QCOMPARE(int(parse({"--mono", "-f", "json", "a"}, ReportFormat::Table).options.format),
+                 int(ReportFormat::Json));
     }
 
     // help2man makes the manual page from --help: the usage line first, options indented, and no

@@ -22,10 +22,12 @@ namespace {
 // S 1) 2.
 QImage knownPicture()
 {
-    return picturefiletable::pictureOf(4, {
-        0x808080, 0x000000, 0xffffff, 0xff0000, // gray, black, white: equal; pure red
-        0x808182, 0x646465, 0x102030, 0xfffefe, // range 2 S 2, range 1 S 1, none, range 1 S 0
-    });
+    return picturefiletable::pictureOf(
+        4,
+        {
+            0x808080, 0x000000, 0xffffff, 0xff0000, // gray, black, white: equal; pure red
+            0x808182, 0x646465, 0x102030, 0xfffefe, // range 2 S 2, range 1 S 1, none, range 1 S 0
+        });
 }
 
 void writeBmp(const QString& path, const QImage& picture)
@@ -51,23 +53,29 @@ private slots:
         QTest::addColumn<QByteArray>("expected");
         const QStringList mono{"--mono", "--range=2"};
         const QStringList low{"--low-saturation", "--threshold=5", "--check-zero"};
-        QTest::newRow("csv, mono") << mono << "csv"
+        QTest::newRow("csv, mono")
+            << mono << "csv"
             << QByteArray("path,width,height,red,red_percent,yellow,yellow_percent,damaged\n"
                           "P/a.bmp,4,2,3,37.50,3,37.50,false\n"
                           "P/b.bmp,1,1,1,100.00,0,0.00,false\n");
-        QTest::newRow("csv, low saturation") << low << "csv"
+        QTest::newRow("csv, low saturation")
+            << low << "csv"
             << QByteArray("path,width,height,red,red_percent,cyan,cyan_percent,damaged\n"
                           "P/a.bmp,4,2,4,50.00,2,25.00,false\n"
                           "P/b.bmp,1,1,1,100.00,0,0.00,false\n");
-        QTest::newRow("table, mono") << mono << "table"
+        QTest::newRow("table, mono")
+            << mono << "table"
             << QByteArray("Path     Width Height       Red    Red %    Yellow Yellow % Damaged\n"
                           "P/a.bmp      4      2         3    37.50         3    37.50\n"
                           "P/b.bmp      1      1         1   100.00         0     0.00\n");
-        QTest::newRow("json, low saturation") << low << "json"
+        QTest::newRow("json, low saturation")
+            << low << "json"
             << QByteArray("[\n"
-                          "  {\"path\": \"P/a.bmp\", \"width\": 4, \"height\": 2, \"red\": 4, \"red_percent\": 50.00, "
+                          "  {\"path\": \"P/a.bmp\", \"width\": 4, \"height\": 2, \"red\": 4, "
+                          "\"red_percent\": 50.00, "
                           "\"cyan\": 2, \"cyan_percent\": 25.00, \"damaged\": false},\n"
-                          "  {\"path\": \"P/b.bmp\", \"width\": 1, \"height\": 1, \"red\": 1, \"red_percent\": 100.00, "
+                          "  {\"path\": \"P/b.bmp\", \"width\": 1, \"height\": 1, \"red\": 1, "
+                          "\"red_percent\": 100.00, "
                           "\"cyan\": 0, \"cyan_percent\": 0.00, \"damaged\": false}\n"
                           "]\n");
     }
@@ -79,7 +87,8 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("P")));
         writeBmp(dir.filePath(QStringLiteral("P/a.bmp")), knownPicture());
-        writeBmp(dir.filePath(QStringLiteral("P/b.bmp")), picturefiletable::pictureOf(1, {0x2a2a2a}));
+        writeBmp(dir.filePath(QStringLiteral("P/b.bmp")),
+                 picturefiletable::pictureOf(1, {0x2a2a2a}));
 
         const ReportRun run = runReport(search + QStringList{"--format", format, "P"}, dir.path());
         QCOMPARE(run.err, QByteArray());
@@ -103,10 +112,12 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(QByteArray(name).endsWith("bmp") || QByteArray(name).endsWith("BMP")
                            ? picturefixtures::encodeBmp(gray, 24, false)
-                           : QByteArray(name).endsWith("png") ? picturefixtures::encodeWithQt(gray, "PNG")
-                                                              : picturefixtures::encodeJpeg(gray));
+                       : QByteArray(name).endsWith("png")
+                           ? picturefixtures::encodeWithQt(gray, "PNG")
+                           : picturefixtures::encodeJpeg(gray));
         }
-        QVERIFY(QFile::link(root.filePath(QStringLiteral("in")), root.filePath(QStringLiteral("in/sub/loop"))));
+        QVERIFY(QFile::link(root.filePath(QStringLiteral("in")),
+                            root.filePath(QStringLiteral("in/sub/loop"))));
 
         const ReportRun run = runReport({"--mono", "in", "g.png"}, dir.path());
         QCOMPARE(run.err, QByteArray());
@@ -114,7 +125,8 @@ private slots:
         QStringList paths;
         for (const QByteArray& line : run.outLines().mid(1))
             paths << QString::fromUtf8(line.split(',').first());
-        QCOMPARE(paths, QStringList({"in/B.JPG", "in/a.Jpeg", "in/sub/d.BMP", "in/sub/deeper/c.bmp", "g.png"}));
+        QCOMPARE(paths, QStringList({"in/B.JPG", "in/a.Jpeg", "in/sub/d.BMP", "in/sub/deeper/c.bmp",
+                                     "g.png"}));
     }
 
     // Every crafted file of the shared table in one folder, with a named pipe and an empty file
@@ -140,7 +152,9 @@ private slots:
         crafted.write(bytes);
         crafted.close();
         writeBmp(root.filePath(QStringLiteral("3-after.bmp")), knownPicture());
-        QVERIFY(mkfifo(QFile::encodeName(root.filePath(QStringLiteral("4-pipe.jpg"))).constData(), 0600) == 0);
+        QVERIFY(
+            mkfifo(QFile::encodeName(root.filePath(QStringLiteral("4-pipe.jpg"))).constData(), 0600)
+            == 0);
         QFile empty(root.filePath(QStringLiteral("5-empty.bmp")));
         QVERIFY(empty.open(QIODevice::WriteOnly));
         empty.close();
@@ -161,18 +175,22 @@ private slots:
         } else {
             QCOMPARE(rows.size(), 3);
             QVERIFY(rows[1].startsWith(QLatin1String("./2-crafted.jpg,")));
-            QCOMPARE(rows[1].endsWith(QLatin1String(",true")), verdict == picturefiletable::OpensDamaged);
+            QCOMPARE(rows[1].endsWith(QLatin1String(",true")),
+                     verdict == picturefiletable::OpensDamaged);
             if (verdict == picturefiletable::OpensDamaged)
-                expectedErrors << QStringLiteral("tintwise-report: ./2-crafted.jpg: damaged, classified as read: ");
+                expectedErrors << QStringLiteral(
+                    "tintwise-report: ./2-crafted.jpg: damaged, classified as read: ");
         }
-        expectedErrors << QStringLiteral("tintwise-report: ./4-pipe.jpg: refused: It is a named pipe")
-                       << QStringLiteral("tintwise-report: ./5-empty.bmp: refused: The file is empty.");
+        expectedErrors
+            << QStringLiteral("tintwise-report: ./4-pipe.jpg: refused: It is a named pipe")
+            << QStringLiteral("tintwise-report: ./5-empty.bmp: refused: The file is empty.");
         const QList<QByteArray> errors = run.errLines();
         QCOMPARE(errors.size(), expectedErrors.size());
         for (qsizetype i = 0; i < errors.size(); ++i)
             QVERIFY2(errors[i].startsWith(expectedErrors[i].toUtf8()), errors[i].constData());
         if (verdict != picturefiletable::Opens)
-            QVERIFY2(QString::fromUtf8(errors.first()).contains(mention, Qt::CaseInsensitive), errors.first().constData());
+            QVERIFY2(QString::fromUtf8(errors.first()).contains(mention, Qt::CaseInsensitive),
+                     errors.first().constData());
     }
 
     // Named inputs that are missing or are folders without pictures: a line for the first, nothing
@@ -182,9 +200,12 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("empty")));
         writeBmp(dir.filePath(QStringLiteral("a.bmp")), knownPicture());
-        const ReportRun run = runReport({"--mono", "-f", "csv", "nothing.jpg", "empty", "a.bmp"}, dir.path());
+        const ReportRun run =
+            runReport({"--mono", "-f", "csv", "nothing.jpg", "empty", "a.bmp"}, dir.path());
         QCOMPARE(run.exitCode, 1);
-        QCOMPARE(run.errLines(), QList<QByteArray>{"tintwise-report: nothing.jpg: refused: The file does not exist."});
+        QCOMPARE(
+            run.errLines(),
+            QList<QByteArray>{"tintwise-report: nothing.jpg: refused: The file does not exist."});
         QCOMPARE(run.outLines().size(), 2);
         QVERIFY(run.outLines()[1].startsWith("a.bmp,"));
     }
@@ -194,8 +215,11 @@ private slots:
         const ReportRun run = runReport({"--mono", "--range=9", "a.jpg"});
         QCOMPARE(run.exitCode, 2);
         QCOMPARE(run.out, QByteArray());
-        QCOMPARE(run.errLines(), QList<QByteArray>({"tintwise-report: the colour range must be a whole number from 0 to 5, not '9'",
-                                                    "Try 'tintwise-report --help' for more information."}));
+        QCOMPARE(
+            run.errLines(),
+            QList<QByteArray>(
+                {"tintwise-report: the colour range must be a whole number from 0 to 5, not '9'",
+                 "Try 'tintwise-report --help' for more information."}));
     }
 
     void helpAndVersionOnStandardOutput()
@@ -216,13 +240,15 @@ private slots:
         QTest::addColumn<QStringList>("search");
         QTest::addColumn<int>("maskDepth");
         QTest::addColumn<QList<int>>("maskLevels"); // per pixel of knownPicture
-        QTest::newRow("mono, range 0: one colour") << QStringList{"--mono"} << 1
-            << QList<int>{255, 255, 255, 0, 0, 0, 0, 0};
-        QTest::newRow("mono, range 2: red and yellow") << QStringList{"--mono", "--range=2"} << 8
+        QTest::newRow("mono, range 0: one colour")
+            << QStringList{"--mono"} << 1 << QList<int>{255, 255, 255, 0, 0, 0, 0, 0};
+        QTest::newRow("mono, range 2: red and yellow")
+            << QStringList{"--mono", "--range=2"} << 8
             << QList<int>{255, 255, 255, 0, 128, 128, 0, 128};
-        QTest::newRow("low saturation: cyan only") << QStringList{"-l", "-t", "5"} << 1
-            << QList<int>{0, 0, 0, 0, 255, 255, 0, 0};
-        QTest::newRow("low saturation, check 0%: red and cyan") << QStringList{"-l", "-t", "5", "-z"} << 8
+        QTest::newRow("low saturation: cyan only")
+            << QStringList{"-l", "-t", "5"} << 1 << QList<int>{0, 0, 0, 0, 255, 255, 0, 0};
+        QTest::newRow("low saturation, check 0%: red and cyan")
+            << QStringList{"-l", "-t", "5", "-z"} << 8
             << QList<int>{255, 255, 255, 0, 128, 128, 0, 255};
     }
     void writesMarksAndMasks()
@@ -235,7 +261,9 @@ private slots:
         writeBmp(dir.filePath(QStringLiteral("in/sub/a.bmp")), knownPicture());
         writeBmp(dir.filePath(QStringLiteral("b.bmp")), knownPicture());
 
-        const ReportRun run = runReport(search + QStringList{"--marks=out/marks", "--mask", "out/masks", "in", "b.bmp"}, dir.path());
+        const ReportRun run = runReport(
+            search + QStringList{"--marks=out/marks", "--mask", "out/masks", "in", "b.bmp"},
+            dir.path());
         QCOMPARE(run.err, QByteArray());
         QCOMPARE(run.exitCode, 0);
         for (const char* name : {"sub/a.bmp.png", "b.bmp.png"}) {
@@ -263,17 +291,21 @@ private slots:
         writeBmp(dir.filePath(QStringLiteral("two/a.bmp")), knownPicture());
         const ReportRun clash = runReport({"--mono", "--mask=m", "one", "two"}, dir.path());
         QCOMPARE(clash.exitCode, 2);
-        QVERIFY2(clash.err.startsWith("tintwise-report: one/a.bmp and two/a.bmp would both be written as a.bmp.png"), clash.err.constData());
+        QVERIFY2(clash.err.startsWith(
+                     "tintwise-report: one/a.bmp and two/a.bmp would both be written as a.bmp.png"),
+                 clash.err.constData());
         QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("m"))));
 
         QFile blocker(dir.filePath(QStringLiteral("blocked")));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
-        const ReportRun blocked = runReport({"--mono", "-f", "csv", "--marks=blocked/marks", "one"}, dir.path());
+        const ReportRun blocked =
+            runReport({"--mono", "-f", "csv", "--marks=blocked/marks", "one"}, dir.path());
         QCOMPARE(blocked.exitCode, 1);
         QCOMPARE(blocked.outLines().size(), 2);
         QCOMPARE(blocked.errLines().size(), 1);
-        QVERIFY2(blocked.err.startsWith("tintwise-report: one/a.bmp: not written: "), blocked.err.constData());
+        QVERIFY2(blocked.err.startsWith("tintwise-report: one/a.bmp: not written: "),
+                 blocked.err.constData());
     }
 
     // On a terminal (a pseudo-terminal made by script(1)) the rows come as a table and the
@@ -285,13 +317,15 @@ private slots:
         QTemporaryDir dir;
         for (int i = 0; i < 3; ++i)
             writeBmp(dir.filePath(QStringLiteral("p%1.bmp").arg(i)), knownPicture());
-        const QString command = QStringLiteral("'%1' --mono -j 1 '%2'").arg(reportProgram(), dir.path());
+        const QString command =
+            QStringLiteral("'%1' --mono -j 1 '%2'").arg(reportProgram(), dir.path());
         QProcess script;
         script.start(QStringLiteral("script"), {"-qefc", command, "/dev/null"});
         QVERIFY(script.waitForFinished(120000));
         QCOMPARE(script.exitCode(), 0);
         const QByteArray seen = script.readAllStandardOutput();
-        QVERIFY2(seen.contains("3/3 pictures [") && seen.contains("/s, 0:00 left"), seen.constData());
+        QVERIFY2(seen.contains("3/3 pictures [") && seen.contains("/s, 0:00 left"),
+                 seen.constData());
         QVERIFY2(seen.contains("Path "), seen.constData());
         QVERIFY2(seen.endsWith("\r\x1b[K") || seen.endsWith("\x1b[K"), seen.right(40).constData());
     }

@@ -160,9 +160,11 @@ int GetOpenFileNameA(OPENFILENAMEA* ofn)
     // "*.jpg" lists IMG_0001.JPG.
     dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
     if (flags & OFN_ALLOWMULTISELECT)
-        dialog.setFileMode(QFileDialog::ExistingFiles); // the Qt dialog picks several existing files only
+        dialog.setFileMode(
+            QFileDialog::ExistingFiles); // the Qt dialog picks several existing files only
     else
-        dialog.setFileMode((flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+        dialog.setFileMode((flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile
+                                                       : QFileDialog::AnyFile);
     if (ofn->lpstrTitle)
         dialog.setWindowTitle(QString::fromUtf8(ofn->lpstrTitle));
     if (ofn->lpstrInitialDir && *ofn->lpstrInitialDir)
@@ -176,13 +178,15 @@ int GetOpenFileNameA(OPENFILENAMEA* ofn)
         dialog.setNameFilters(qtFilters);
         // 0 or a number past the list shows the first pair.
         const uint32_t shown = ofn->nFilterIndex;
-        dialog.selectNameFilter(qtFilters.at(shown >= 1 && shown <= uint32_t(qtFilters.size()) ? qsizetype(shown) - 1 : 0));
+        dialog.selectNameFilter(qtFilters.at(
+            shown >= 1 && shown <= uint32_t(qtFilters.size()) ? qsizetype(shown) - 1 : 0));
     }
     if (ofn->lpstrDefExt && *ofn->lpstrDefExt)
         dialog.setDefaultSuffix(QString::fromUtf8(ofn->lpstrDefExt));
 
     // The buffer need not end in a NUL when the initial name fills it.
-    const QString initial = QString::fromUtf8(ofn->lpstrFile, qsizetype(qstrnlen(ofn->lpstrFile, ofn->nMaxFile)));
+    const QString initial =
+        QString::fromUtf8(ofn->lpstrFile, qsizetype(qstrnlen(ofn->lpstrFile, ofn->nMaxFile)));
     if (!initial.isEmpty())
         dialog.selectFile(initial);
 
@@ -226,7 +230,8 @@ int GetOpenFileNameA(OPENFILENAMEA* ofn)
         title = QByteArray(1, '\0');
     }
     const bool wantTitle = ofn->lpstrFileTitle && ofn->nMaxFileTitle > 0;
-    if (uint32_t(file.size()) > ofn->nMaxFile || (wantTitle && uint32_t(title.size()) > ofn->nMaxFileTitle))
+    if (uint32_t(file.size()) > ofn->nMaxFile
+        || (wantTitle && uint32_t(title.size()) > ofn->nMaxFileTitle))
         return fail(FNERR_BUFFERTOOSMALL);
 
     fill(ofn->lpstrFile, ofn->nMaxFile, file);

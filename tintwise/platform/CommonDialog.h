@@ -13,13 +13,13 @@
 class QFileDialog;
 
 // Dialog flags understood here; all other bits pass through unchanged.
-inline constexpr uint32_t OFN_READONLY = 0x1;         // read-only box ticked (in and out)
-inline constexpr uint32_t OFN_HIDEREADONLY = 0x4;     // no read-only box
-inline constexpr uint32_t OFN_ENABLEHOOK = 0x20;      // not supported: ignored
-inline constexpr uint32_t OFN_ENABLETEMPLATE = 0x40;  // not supported: ignored
+inline constexpr uint32_t OFN_READONLY = 0x1;        // read-only box ticked (in and out)
+inline constexpr uint32_t OFN_HIDEREADONLY = 0x4;    // no read-only box
+inline constexpr uint32_t OFN_ENABLEHOOK = 0x20;     // not supported: ignored
+inline constexpr uint32_t OFN_ENABLETEMPLATE = 0x40; // not supported: ignored
 inline constexpr uint32_t OFN_ALLOWMULTISELECT = 0x200;
 inline constexpr uint32_t OFN_FILEMUSTEXIST = 0x1000;
-inline constexpr uint32_t OFN_EXPLORER = 0x80000;     // multiple choice: dir NUL name NUL ... NUL NUL
+inline constexpr uint32_t OFN_EXPLORER = 0x80000; // multiple choice: dir NUL name NUL ... NUL NUL
 
 // Extended error codes, as CommDlgExtendedError reports them after a call that returned 0.
 inline constexpr uint32_t CDERR_STRUCTSIZE = 0x0001;     // no structure, or lStructSize is not 76
@@ -37,25 +37,25 @@ inline constexpr uint32_t kOpenFileNameSize = 76;
 // include the terminating NUL(s). Fields this layer does not use are kept for the layout's sake
 // and stay zero.
 struct OPENFILENAMEA {
-    uint32_t lStructSize = 0;           // must be kOpenFileNameSize
-    WId hwndOwner = 0;                  // owner window (QWidget::winId()), 0 = none
-    void* hInstance = nullptr;          // unused
-    const char* lpstrFilter = nullptr;  // description NUL pattern[;pattern] NUL ... NUL; or null
-    char* lpstrCustomFilter = nullptr;  // unused
-    uint32_t nMaxCustFilter = 0;        // unused
-    uint32_t nFilterIndex = 0;          // 1-based pair shown first; the chosen pair out
-    char* lpstrFile = nullptr;          // initial name in, the choice out
+    uint32_t lStructSize = 0;          // must be kOpenFileNameSize
+    WId hwndOwner = 0;                 // owner window (QWidget::winId()), 0 = none
+    void* hInstance = nullptr;         // unused
+    const char* lpstrFilter = nullptr; // description NUL pattern[;pattern] NUL ... NUL; or null
+    char* lpstrCustomFilter = nullptr; // unused
+    uint32_t nMaxCustFilter = 0;       // unused
+    uint32_t nFilterIndex = 0;         // 1-based pair shown first; the chosen pair out
+    char* lpstrFile = nullptr;         // initial name in, the choice out
     uint32_t nMaxFile = 0;
-    char* lpstrFileTitle = nullptr;     // name of the chosen file out (empty for several); or null
+    char* lpstrFileTitle = nullptr; // name of the chosen file out (empty for several); or null
     uint32_t nMaxFileTitle = 0;
     const char* lpstrInitialDir = nullptr;
-    const char* lpstrTitle = nullptr;   // null: the dialog's own title
-    uint32_t Flags = 0;                 // OFN_* in; OFN_READONLY reflects the box out
-    uint16_t nFileOffset = 0;           // unused
-    uint16_t nFileExtension = 0;        // unused
-    const char* lpstrDefExt = nullptr;  // added to a typed name that has no extension
-    intptr_t lCustData = 0;             // unused
-    void* lpfnHook = nullptr;           // unused
+    const char* lpstrTitle = nullptr;     // null: the dialog's own title
+    uint32_t Flags = 0;                   // OFN_* in; OFN_READONLY reflects the box out
+    uint16_t nFileOffset = 0;             // unused
+    uint16_t nFileExtension = 0;          // unused
+    const char* lpstrDefExt = nullptr;    // added to a typed name that has no extension
+    intptr_t lCustData = 0;               // unused
+    void* lpfnHook = nullptr;             // unused
     const char* lpTemplateName = nullptr; // unused
 };
 

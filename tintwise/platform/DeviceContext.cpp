@@ -3,9 +3,15 @@
 
 #include "tintwise/platform/PictureBox.h"
 
-const QImage& DeviceContext::bitmap() const { return m_owner.baseBitmap(); }
+const QImage& DeviceContext::bitmap() const
+{
+    return m_owner.baseBitmap();
+}
 
-QImage& DeviceContext::writableBitmap() { return m_owner.writableBitmap(); }
+QImage& DeviceContext::writableBitmap()
+{
+    return m_owner.writableBitmap();
+}
 
 QRect DeviceContext::takeDirty()
 {

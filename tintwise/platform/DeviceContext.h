@@ -13,7 +13,7 @@ class PictureBox;
 // area that the box's Refresh repaints.
 class DeviceContext {
 public:
-    explicit DeviceContext(PictureBox& owner) : m_owner(owner) {}
+    explicit DeviceContext(PictureBox& owner) : m_owner(owner) { }
 
     PictureBox& owner() const { return m_owner; }
     // The persistent bitmap under the owner's marks.

@@ -12,5 +12,11 @@ QSize clientPixels(const QWidget& form)
 
 } // namespace
 
-float Form::ScaleWidth() const { return float(clientPixels(*this).width()); }
-float Form::ScaleHeight() const { return float(clientPixels(*this).height()); }
+float Form::ScaleWidth() const
+{
+    return float(clientPixels(*this).width());
+}
+float Form::ScaleHeight() const
+{
+    return float(clientPixels(*this).height());
+}

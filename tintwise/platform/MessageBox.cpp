@@ -16,7 +16,10 @@ MessageBoxHandler& installedHandler()
 }
 } // namespace
 
-QString AppTitle() { return Text::tr("Tintwise"); }
+QString AppTitle()
+{
+    return Text::tr("Tintwise");
+}
 
 MessageBoxHandler setMessageBoxHandler(MessageBoxHandler handler)
 {

@@ -12,7 +12,10 @@
 #include <cmath>
 #include <cstring>
 
-int roundToInt(double value) { return static_cast<int>(std::nearbyint(value)); }
+int roundToInt(double value)
+{
+    return static_cast<int>(std::nearbyint(value));
+}
 
 namespace {
 
@@ -74,8 +77,10 @@ void PictureBox::setPicture(const QImage& picture)
 {
     // Pixel access and the scan read 32-bit pixels a row at a time: a picture of any other format
     // is converted here, once, so that no reader can step past the end of a row.
-    const bool readable = picture.format() == QImage::Format_RGB32 || picture.format() == QImage::Format_ARGB32;
-    m_picture = picture.isNull() || readable ? picture : picture.convertToFormat(QImage::Format_RGB32);
+    const bool readable =
+        picture.format() == QImage::Format_RGB32 || picture.format() == QImage::Format_ARGB32;
+    m_picture =
+        picture.isNull() || readable ? picture : picture.convertToFormat(QImage::Format_RGB32);
     if (m_autoSize && hasPicture())
         setDeviceGeometry(QRect(deviceGeometry().topLeft(), m_picture.size()));
     resetBitmap();
@@ -134,9 +139,9 @@ void PictureBox::resetBitmap()
 // place: for a large picture that saves allocating (and faulting in) a fresh copy at every clear.
 bool PictureBox::canReuseBitmap() const
 {
-    return m_bitmap.isDetached() && m_bitmap.size() == m_picture.size() &&
-           m_bitmap.format() == m_picture.format() &&
-           m_bitmap.bytesPerLine() == m_picture.bytesPerLine();
+    return m_bitmap.isDetached() && m_bitmap.size() == m_picture.size()
+           && m_bitmap.format() == m_picture.format()
+           && m_bitmap.bytesPerLine() == m_picture.bytesPerLine();
 }
 
 void PictureBox::copyPictureIntoBitmap()
@@ -196,12 +201,16 @@ namespace {
 // Where a widget lies in its window, in logical units; a window is its own origin.
 QRect placeInWindow(const QWidget& widget)
 {
-    return widget.isWindow() ? widget.rect() : QRect(widget.mapTo(widget.window(), QPoint(0, 0)), widget.size());
+    return widget.isWindow() ? widget.rect()
+                             : QRect(widget.mapTo(widget.window(), QPoint(0, 0)), widget.size());
 }
 
 // The logical geometry the box's own code compares and sets: a window's position on the screen is
 // not the box's business.
-QRect logicalPlace(const QWidget& widget) { return widget.isWindow() ? widget.rect() : widget.geometry(); }
+QRect logicalPlace(const QWidget& widget)
+{
+    return widget.isWindow() ? widget.rect() : widget.geometry();
+}
 
 } // namespace
 
@@ -213,7 +222,8 @@ QRect PictureBox::deviceGeometry() const
         // box takes the device pixels Qt gives it; on another screen a self-sizing box keeps its
         // picture's size.
         const bool otherScreen = m_ratioFor != 0 && ratio != m_ratioFor;
-        m_device = DevicePixels::fromLogical(placeInWindow(*this), ratio).translated(-containerOrigin());
+        m_device =
+            DevicePixels::fromLogical(placeInWindow(*this), ratio).translated(-containerOrigin());
         if (otherScreen && m_autoSize && hasPicture())
             m_device.setSize(m_picture.size());
         m_deviceFor = logicalPlace(*this);
@@ -222,7 +232,10 @@ QRect PictureBox::deviceGeometry() const
     return m_device;
 }
 
-QPoint PictureBox::deviceOrigin() const { return containerOrigin() + deviceGeometry().topLeft(); }
+QPoint PictureBox::deviceOrigin() const
+{
+    return containerOrigin() + deviceGeometry().topLeft();
+}
 
 // A picture box inside a picture box counts from the container's own device origin, so that device
 // positions add up along the chain without rounding on the way.
@@ -246,7 +259,10 @@ QSize PictureBox::containerSize() const
     return DevicePixels::fromLogical(placeInWindow(*container), devicePixelRatioF()).size();
 }
 
-DevicePixelMap PictureBox::pixelMap() const { return DevicePixelMap(*this, deviceOrigin()); }
+DevicePixelMap PictureBox::pixelMap() const
+{
+    return DevicePixelMap(*this, deviceOrigin());
+}
 
 void PictureBox::setDeviceGeometry(const QRect& device)
 {
@@ -272,7 +288,8 @@ void PictureBox::setDeviceGeometry(const QRect& device)
     // Qt repaints what a change of the logical geometry uncovers and may carry painted pixels along
     // by whole logical units; content that moved within its logical rectangle, or by another
     // amount, is repainted here.
-    if (changed && (logicalPlace(*this) == logicalBefore || pixelMap().widgetOrigin() != offsetBefore))
+    if (changed
+        && (logicalPlace(*this) == logicalBefore || pixelMap().widgetOrigin() != offsetBefore))
         update();
     fitBitmapToBox();
 }
@@ -367,9 +384,11 @@ bool PictureBox::onEdgeBeyondPixels(const QMouseEvent& event, QPointF at) const
     if (event.type() != QEvent::MouseButtonPress && event.buttons() != Qt::NoButton)
         return false;
     const QPointF logical = event.position();
-    const bool inWidget = logical.x() >= 0 && logical.y() >= 0 && logical.x() < width() && logical.y() < height();
+    const bool inWidget =
+        logical.x() >= 0 && logical.y() >= 0 && logical.x() < width() && logical.y() < height();
     const QSize pixels = deviceGeometry().size();
-    const bool inPixels = at.x() >= 0 && at.y() >= 0 && at.x() < pixels.width() && at.y() < pixels.height();
+    const bool inPixels =
+        at.x() >= 0 && at.y() >= 0 && at.x() < pixels.width() && at.y() < pixels.height();
     return inWidget && !inPixels;
 }
 
@@ -401,9 +420,12 @@ bool PictureBox::passOn(QMouseEvent* event, QPointF at)
     if (box == nullptr)
         return false;
     // The position in the window keeps the fraction of a unit that the position in the box lost.
-    const QPointF inBox = event->position() + QPointF(mapTo(window(), QPoint(0, 0)) - box->mapTo(window(), QPoint(0, 0)));
-    QMouseEvent passed(event->type(), inBox, event->scenePosition(), event->globalPosition(), event->button(),
-                       event->buttons(), event->modifiers(), event->pointingDevice());
+    const QPointF inBox =
+        event->position()
+        + QPointF(mapTo(window(), QPoint(0, 0)) - box->mapTo(window(), QPoint(0, 0)));
+    QMouseEvent passed(event->type(), inBox, event->scenePosition(), event->globalPosition(),
+                       event->button(), event->buttons(), event->modifiers(),
+                       event->pointingDevice());
     QCoreApplication::sendEvent(box, &passed);
     event->setAccepted(passed.isAccepted());
     return true;

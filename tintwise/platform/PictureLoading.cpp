@@ -3,8 +3,8 @@
 #include "tintwise/platform/PictureLoading.h"
 
 #include "picturefile/JpegDecoder.h"
-#include "tintwise/platform/PictureLoadingLimits.h"
 #include "picturefile/RegularFile.h"
+#include "tintwise/platform/PictureLoadingLimits.h"
 
 #include <QCoreApplication>
 
@@ -63,8 +63,10 @@ QString failureMessage(const PictureFile& file)
         return Text::tr("The file is empty.");
     case Failure::UnknownFormat:
         return file.detail.isEmpty()
-            ? Text::tr("The file is not a picture in a format that can be opened (JPEG, PNG or BMP).")
-            : Text::tr("The file is %1; only JPEG, PNG and BMP pictures can be opened.").arg(file.detail);
+                   ? Text::tr("The file is not a picture in a format that can be opened (JPEG, PNG "
+                              "or BMP).")
+                   : Text::tr("The file is %1; only JPEG, PNG and BMP pictures can be opened.")
+                         .arg(file.detail);
     case Failure::DamagedHeader:
         return Text::tr("The file is not a picture: its %1 header is damaged.")
             .arg(QLatin1String(file.format == PictureFormat::Png ? "PNG" : "BMP"));
@@ -78,15 +80,17 @@ QString failureMessage(const PictureFile& file)
         return Text::tr("The picture cannot be opened: the file holds none of the pixels its "
                         "header promises.");
     case Failure::TooManyScans:
-        return Text::tr(
-            "The picture has more than %1 progressive scans (a photograph has fewer than 20), "
-            "so it was refused: decoding it could take very long.").arg(kMaxJpegScans);
+        return Text::
+            tr("The picture has more than %1 progressive scans (a photograph has fewer than 20), "
+               "so it was refused: decoding it could take very long.")
+                .arg(kMaxJpegScans);
     case Failure::NotEnoughMemory:
         return file.width > 0 ? NotEnoughMemoryMessage(file.width, file.height)
                               : Text::tr("There is not enough memory to open the picture.");
     case Failure::DecoderOutOfMemory:
         return Text::tr("There is not enough memory to decode the picture (%1 x %2 pixels).")
-            .arg(file.width).arg(file.height);
+            .arg(file.width)
+            .arg(file.height);
     case Failure::UnsupportedLayout:
         return Text::tr("The picture cannot be read: its layout is not supported.");
     case Failure::DecoderStopped:
@@ -106,18 +110,20 @@ QString damageWarning(const PictureFile& file)
         break;
     case Damage::JpegData:
         //: %1 is the decoder's own description of the first problem, in English.
-        return file.damageCount > 1
-            ? Text::tr("The picture is damaged: %1 (%n problems in all).", nullptr, file.damageCount)
-                  .arg(file.detail)
-            : Text::tr("The picture is damaged: %1.").arg(file.detail);
+        return file.damageCount > 1 ? Text::tr("The picture is damaged: %1 (%n problems in all).",
+                                               nullptr, file.damageCount)
+                                          .arg(file.detail)
+                                    : Text::tr("The picture is damaged: %1.").arg(file.detail);
     case Damage::MissingRows:
         return Text::tr("The picture is damaged: the file ends after %1 of its %2 rows; the "
                         "missing rows are shown in gray.")
-            .arg(file.suppliedRows).arg(file.image.height());
+            .arg(file.suppliedRows)
+            .arg(file.image.height());
     case Damage::MissingPixels:
         return Text::tr("The picture is damaged: the file leaves out %1 of its %2 pixels; they "
                         "are shown in gray.")
-            .arg(file.missingPixels).arg(qint64(file.image.width()) * file.image.height());
+            .arg(file.missingPixels)
+            .arg(qint64(file.image.width()) * file.image.height());
     }
     return QString();
 }
@@ -146,7 +152,8 @@ LoadedPicture LoadPicture(const QString& path, const picturefile::PixelAllocator
     return loaded(picturefile::ReadPictureFile(path, TintwisePictureLimits(), allocate));
 }
 
-LoadedPicture LoadPictureAgain(const QByteArray& source, const picturefile::PixelAllocator& allocate)
+LoadedPicture LoadPictureAgain(const QByteArray& source,
+                               const picturefile::PixelAllocator& allocate)
 {
     return loaded(picturefile::DecodeJpegBytes(source, TintwisePictureLimits(), allocate));
 }

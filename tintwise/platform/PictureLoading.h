@@ -17,9 +17,9 @@
 #include <QString>
 
 struct LoadedPicture {
-    QImage image;    // Format_RGB32; null when the file could not be loaded
-    QString error;   // why it could not be loaded, for the user
-    QString warning; // set when the picture loaded but is damaged
+    QImage image;                          // Format_RGB32; null when the file could not be loaded
+    QString error;                         // why it could not be loaded, for the user
+    QString warning;                       // set when the picture loaded but is damaged
     picturefile::SourceFingerprint source; // a JPEG's: what was read of the file
     bool ok() const { return !image.isNull(); }
 };
@@ -33,4 +33,5 @@ using picturefile::kMaxJpegScans;
 LoadedPicture LoadPicture(const QString& path, const picturefile::PixelAllocator& allocate = {});
 
 // The picture again from the bytes of its file as picturefile::ReadSameSource gave them back.
-LoadedPicture LoadPictureAgain(const QByteArray& source, const picturefile::PixelAllocator& allocate);
+LoadedPicture LoadPictureAgain(const QByteArray& source,
+                               const picturefile::PixelAllocator& allocate);

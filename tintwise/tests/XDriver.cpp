@@ -18,7 +18,10 @@ QString run(const QString& program, const QStringList& arguments)
     return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
 }
 
-QString xdotool(const QStringList& arguments) { return run(QStringLiteral("xdotool"), arguments); }
+QString xdotool(const QStringList& arguments)
+{
+    return run(QStringLiteral("xdotool"), arguments);
+}
 
 bool waitUntil(const std::function<bool()>& condition, int timeoutMs, int pollMs)
 {
@@ -57,9 +60,9 @@ QRect geometryOf(const QString& window)
 QImage screenshot(const QRect& area)
 {
     QScreen* screen = QGuiApplication::primaryScreen();
-    const QPixmap shot = area.isNull()
-                             ? screen->grabWindow(0)
-                             : screen->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+    const QPixmap shot =
+        area.isNull() ? screen->grabWindow(0)
+                      : screen->grabWindow(0, area.x(), area.y(), area.width(), area.height());
     return shot.toImage().convertToFormat(QImage::Format_RGB32);
 }
 
@@ -67,8 +70,8 @@ void clickAt(QPoint onScreen)
 {
     // No --sync: it waits for the pointer to move, forever when it is there already. The server
     // handles the faked move before the faked click anyway.
-    xdotool({"mousemove", QString::number(onScreen.x()), QString::number(onScreen.y()), "click",
-             "1"});
+    xdotool(
+        {"mousemove", QString::number(onScreen.x()), QString::number(onScreen.y()), "click", "1"});
 }
 
 bool openThroughDialog(const QString& fileName)

@@ -127,9 +127,12 @@ int main(int argc, char* argv[])
 
     // The picture under the strip, one picture pixel per screen pixel.
     const QPoint inPicture = client.topLeft() + scaled({0, 64});
-    auto pixelAt = [&](const QImage& shot, int x, int y) { return shot.pixel(inPicture + QPoint(x, y)); };
+    auto pixelAt = [&](const QImage& shot, int x, int y) {
+        return shot.pixel(inPicture + QPoint(x, y));
+    };
     auto near = [](QRgb c, int r, int g, int b) {
-        return std::abs(qRed(c) - r) < 12 && std::abs(qGreen(c) - g) < 12 && std::abs(qBlue(c) - b) < 12;
+        return std::abs(qRed(c) - r) < 12 && std::abs(qGreen(c) - g) < 12
+               && std::abs(qBlue(c) - b) < 12;
     };
     if (!waitUntil([&] { return near(pixelAt(screenshot(), 150, 60), 40, 160, 40); }))
         return fail("the picture is not shown under the strip");
@@ -137,18 +140,21 @@ int main(int argc, char* argv[])
     clickIn({60 + 201 + 44, 3 + 15 + 14}); // Find Pixel, inside the mono/gray frame
     if (!waitUntil([&] {
             const QImage shot = screenshot();
-            return pixelAt(shot, 10, 10) == qRgb(255, 0, 0) &&
-                   pixelAt(shot, 90, 110) == qRgb(255, 0, 0) && near(pixelAt(shot, 150, 60), 40, 160, 40) &&
-                   near(pixelAt(shot, 100, 60), 40, 160, 40);
+            return pixelAt(shot, 10, 10) == qRgb(255, 0, 0)
+                   && pixelAt(shot, 90, 110) == qRgb(255, 0, 0)
+                   && near(pixelAt(shot, 150, 60), 40, 160, 40)
+                   && near(pixelAt(shot, 100, 60), 40, 160, 40);
         }))
-        return fail("the gray half is not marked red, or the green half was marked, or the picture is "
-                    "not shown one pixel per screen pixel");
+        return fail(
+            "the gray half is not marked red, or the green half was marked, or the picture is "
+            "not shown one pixel per screen pixel");
 
     // The inspector: the caption names the unmarked colour under the pointer.
     xdotool({"mousemove", "--sync", QString::number(inPicture.x() + 20),
              QString::number(inPicture.y() + 30)});
     if (!waitUntil([&] {
-            return xdotool({"getwindowname", window}).startsWith("Tintwise - X:20 Y:30 R:128 G:128 B:128");
+            return xdotool({"getwindowname", window})
+                .startsWith("Tintwise - X:20 Y:30 R:128 G:128 B:128");
         }))
         return fail("the caption does not show the pixel under the pointer");
 
@@ -157,14 +163,17 @@ int main(int argc, char* argv[])
     // stays within the same logical one. The last marked row and the last column move up and left
     // by 6, and the viewport shows below and right of them.
     const QPoint grab = inPicture + QPoint(20, 30);
-    auto to = [](QPoint p) { return QStringList{"mousemove", "--sync", QString::number(p.x()), QString::number(p.y())}; };
-    xdotool(QStringList{"mousedown", "1"} + to(grab - QPoint(5, 5)) + to(grab - QPoint(6, 6)) +
-            QStringList{"mouseup", "1"});
+    auto to = [](QPoint p) {
+        return QStringList{"mousemove", "--sync", QString::number(p.x()), QString::number(p.y())};
+    };
+    xdotool(QStringList{"mousedown", "1"} + to(grab - QPoint(5, 5)) + to(grab - QPoint(6, 6))
+            + QStringList{"mouseup", "1"});
     auto isRed = [](QRgb c) { return c == qRgb(255, 0, 0); };
     if (!waitUntil([&] {
             const QImage shot = screenshot();
-            return isRed(pixelAt(shot, 10, 113)) && !isRed(pixelAt(shot, 10, 114)) &&
-                   near(pixelAt(shot, 193, 60), 40, 160, 40) && !near(pixelAt(shot, 194, 60), 40, 160, 40);
+            return isRed(pixelAt(shot, 10, 113)) && !isRed(pixelAt(shot, 10, 114))
+                   && near(pixelAt(shot, 193, 60), 40, 160, 40)
+                   && !near(pixelAt(shot, 194, 60), 40, 160, 40);
         }))
         return fail("the picture did not move by the screen pixels of the drag");
 
@@ -177,13 +186,15 @@ int main(int argc, char* argv[])
         secondSearchRan = waitUntil(
             [&] {
                 const QImage shot = screenshot();
-                return near(pixelAt(shot, 10, 10), 128, 128, 128) && near(pixelAt(shot, 10, 113), 128, 128, 128) &&
-                       near(pixelAt(shot, 193, 60), 40, 160, 40);
+                return near(pixelAt(shot, 10, 10), 128, 128, 128)
+                       && near(pixelAt(shot, 10, 113), 128, 128, 128)
+                       && near(pixelAt(shot, 193, 60), 40, 160, 40);
             },
             5000);
     }
     if (!secondSearchRan)
-        return fail("the low-saturation search left marks on the gray half, or marked the green half");
+        return fail(
+            "the low-saturation search left marks on the gray half, or marked the green half");
 
     // Quit: the window closed, the program ends with status 0.
     if (!requestClose(window))

@@ -2,8 +2,8 @@
 // The file dialog component: what it puts in the dialog structure, what it hands back on confirm,
 // cancel and failure, its limits and helpers; and, through the real Qt dialog, the listing, the
 // choice and its UTF-8 round trip.
-#include "tintwise/platform/CommonDialog.h"
 #include "tintwise/cCd.h"
+#include "tintwise/platform/CommonDialog.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -31,15 +31,13 @@ QString nuls(const char16_t* text, qsizetype size)
 {
     return QString::fromUtf16(text, size);
 }
-template <qsizetype N>
-QString nuls(const char16_t (&text)[N])
+template <qsizetype N> QString nuls(const char16_t (&text)[N])
 {
     return nuls(text, N - 1);
 }
 
 // Bytes written with "\0" escapes.
-template <qsizetype N>
-QByteArray bytes(const char (&text)[N])
+template <qsizetype N> QByteArray bytes(const char (&text)[N])
 {
     return QByteArray(text, N - 1);
 }
@@ -56,7 +54,10 @@ QByteArray listBytes(const char* list)
 // Installs a stand-in for the dialog while in scope.
 class HandlerScope {
 public:
-    explicit HandlerScope(OpenFileNameHandler handler) : m_previous(setOpenFileNameHandler(std::move(handler))) {}
+    explicit HandlerScope(OpenFileNameHandler handler)
+        : m_previous(setOpenFileNameHandler(std::move(handler)))
+    {
+    }
     ~HandlerScope() { setOpenFileNameHandler(std::move(m_previous)); }
     HandlerScope(const HandlerScope&) = delete;
     HandlerScope& operator=(const HandlerScope&) = delete;
@@ -165,18 +166,23 @@ private slots:
         QTest::addColumn<int>("chosen");
         QTest::addColumn<QString>("pair");
         QTest::newRow("jpg") << std::optional<QString>(u"Jpg File (*.jpg)|*.jpg"_s)
-                             << bytes("Jpg File (*.jpg)\0*.jpg\0\0") << 1 << nuls(u"Jpg File (*.jpg)\0*.jpg");
+                             << bytes("Jpg File (*.jpg)\0*.jpg\0\0") << 1
+                             << nuls(u"Jpg File (*.jpg)\0*.jpg");
         QTest::newRow("default keeps the blank before *.*")
-            << std::optional<QString>() << bytes("All (*.*)\0 *.*\0\0") << 1 << nuls(u"All (*.*)\0 *.*");
-        QTest::newRow("second of two pairs") << std::optional<QString>(u"Jpg|*.jpg|All|*.*"_s)
-                                             << bytes("Jpg\0*.jpg\0All\0*.*\0\0") << 2 << nuls(u"All\0*.*");
+            << std::optional<QString>() << bytes("All (*.*)\0 *.*\0\0") << 1
+            << nuls(u"All (*.*)\0 *.*");
+        QTest::newRow("second of two pairs")
+            << std::optional<QString>(u"Jpg|*.jpg|All|*.*"_s) << bytes("Jpg\0*.jpg\0All\0*.*\0\0")
+            << 2 << nuls(u"All\0*.*");
         QTest::newRow("a colon splits like a bar")
-            << std::optional<QString>(u"Photos: JPEG|*.jpg"_s) << bytes("Photos\0 JPEG\0*.jpg\0\0") << 1
-            << nuls(u"Photos\0 JPEG");
+            << std::optional<QString>(u"Photos: JPEG|*.jpg"_s) << bytes("Photos\0 JPEG\0*.jpg\0\0")
+            << 1 << nuls(u"Photos\0 JPEG");
         QTest::newRow("non-ASCII description in UTF-8")
-            << std::optional<QString>(u"Billeder på Ærø|*.jpg"_s) << bytes("Billeder p\xC3\xA5 \xC3\x86r\xC3\xB8\0*.jpg\0\0")
-            << 1 << nuls(u"Billeder på Ærø\0*.jpg");
-        QTest::newRow("empty") << std::optional<QString>(u""_s) << bytes("\0\0") << 1 << nuls(u"\0");
+            << std::optional<QString>(u"Billeder på Ærø|*.jpg"_s)
+            << bytes("Billeder p\xC3\xA5 \xC3\x86r\xC3\xB8\0*.jpg\0\0") << 1
+            << nuls(u"Billeder på Ærø\0*.jpg");
+        QTest::newRow("empty") << std::optional<QString>(u""_s) << bytes("\0\0") << 1
+                               << nuls(u"\0");
     }
     void filterList()
     {
@@ -196,8 +202,8 @@ private slots:
         QString Filename;
         QString Filter = filter.value_or(QString());
         int32_t FilterIndex = 1;
-        QVERIFY(dlg.VBGetOpenMultFile(Filename, nullptr, true, false, nullptr, false, filter ? &Filter : nullptr,
-                                      &FilterIndex));
+        QVERIFY(dlg.VBGetOpenMultFile(Filename, nullptr, true, false, nullptr, false,
+                                      filter ? &Filter : nullptr, &FilterIndex));
         QCOMPARE(seen, list);
         QCOMPARE(shownIndex, 1u);
         QCOMPARE(FilterIndex, chosen);
@@ -221,7 +227,9 @@ private slots:
         QByteArray file, fileTitle;
         HandlerScope scope([&](OPENFILENAMEA& ofn) {
             seen = ofn;
-            auto copy = [](const char* p) { return p ? std::optional<QByteArray>(QByteArray(p)) : std::nullopt; };
+            auto copy = [](const char* p) {
+                return p ? std::optional<QByteArray>(QByteArray(p)) : std::nullopt;
+            };
             initDir = copy(ofn.lpstrInitialDir);
             title = copy(ofn.lpstrTitle);
             defExt = copy(ofn.lpstrDefExt);
@@ -232,19 +240,23 @@ private slots:
         cCd dlg;
         QString Filename = u"café.jpg"_s;
         QString FileTitle = u"x"_s;
-        QVERIFY(!dlg.VBGetOpenMultFile(Filename, &FileTitle, true, false, nullptr, false, nullptr, nullptr, text, text,
-                                       text));
+        QVERIFY(!dlg.VBGetOpenMultFile(Filename, &FileTitle, true, false, nullptr, false, nullptr,
+                                       nullptr, text, text, text));
         QCOMPARE(seen.lStructSize, 76u);
         QCOMPARE(seen.nMaxFile, 1260u);
         QCOMPARE(seen.nMaxFileTitle, 260u);
-        QCOMPARE(file, (u"café.jpg"_s + QString(1260 - 8, u'\0')).toUtf8().left(1260)); // 1260 bytes of 1261
+        QCOMPARE(
+            file,
+            (u"café.jpg"_s + QString(1260 - 8, u'\0')).toUtf8().left(1260)); // 1260 bytes of 1261
         QCOMPARE(fileTitle, QByteArray("x") + QByteArray(259, '\0'));
-        const std::optional<QByteArray> expected = text ? std::optional<QByteArray>(text->toUtf8()) : std::nullopt;
+        const std::optional<QByteArray> expected =
+            text ? std::optional<QByteArray>(text->toUtf8()) : std::nullopt;
         QCOMPARE(initDir, expected);
         QCOMPARE(title, expected);
         QCOMPARE(defExt, expected);
-        QVERIFY(!seen.hInstance && !seen.lpstrCustomFilter && seen.nMaxCustFilter == 0 && seen.nFileOffset == 0
-                && seen.nFileExtension == 0 && seen.lCustData == 0 && !seen.lpfnHook && !seen.lpTemplateName);
+        QVERIFY(!seen.hInstance && !seen.lpstrCustomFilter && seen.nMaxCustFilter == 0
+                && seen.nFileOffset == 0 && seen.nFileExtension == 0 && seen.lCustData == 0
+                && !seen.lpfnHook && !seen.lpTemplateName);
     }
 
     void flagsAndOwner_data()
@@ -257,14 +269,21 @@ private slots:
         QTest::addColumn<qlonglong>("owner");
         QTest::addColumn<uint>("expectedFlags");
         QTest::addColumn<qulonglong>("expectedOwner");
-        QTest::newRow("defaults, no owner") << true << false << false << false << 0 << -1LL << 0x81000u << 0ULL;
-        QTest::newRow("nothing asked") << false << false << false << false << 0 << -1LL << 0x80000u << 0ULL;
-        QTest::newRow("multiselect") << true << true << false << false << 0 << 5LL << 0x81200u << 5ULL;
-        QTest::newRow("read-only ticked") << true << false << true << false << 0 << 5LL << 0x81001u << 5ULL;
-        QTest::newRow("read-only hidden") << true << false << false << true << 0 << 5LL << 0x81004u << 5ULL;
-        QTest::newRow("hook and template bits removed") << true << false << false << false << 0x60 << 0LL << 0x81000u << 0ULL;
+        QTest::newRow("defaults, no owner")
+            << true << false << false << false << 0 << -1LL << 0x81000u << 0ULL;
+        QTest::newRow("nothing asked")
+            << false << false << false << false << 0 << -1LL << 0x80000u << 0ULL;
+        QTest::newRow("multiselect")
+            << true << true << false << false << 0 << 5LL << 0x81200u << 5ULL;
+        QTest::newRow("read-only ticked")
+            << true << false << true << false << 0 << 5LL << 0x81001u << 5ULL;
+        QTest::newRow("read-only hidden")
+            << true << false << false << true << 0 << 5LL << 0x81004u << 5ULL;
+        QTest::newRow("hook and template bits removed")
+            << true << false << false << false << 0x60 << 0LL << 0x81000u << 0ULL;
         QTest::newRow("other caller bits kept")
-            << false << false << false << false << int(0x80000062u) << 0x1'0000'0001LL << 0x80080002u << 0x1'0000'0001ULL;
+            << false << false << false << false << int(0x80000062u) << 0x1'0000'0001LL
+            << 0x80080002u << 0x1'0000'0001ULL;
     }
     void flagsAndOwner()
     {
@@ -285,8 +304,12 @@ private slots:
         });
         cCd dlg;
         QString Filename;
-        cCd::OpenMultFileArgs args{.FileMustExist = mustExist, .MultiSelect = multiSelect, .ReadOnly = readOnly,
-                                   .HideReadOnly = hideReadOnly, .Owner = qintptr(owner), .flags = flags};
+        cCd::OpenMultFileArgs args{.FileMustExist = mustExist,
+                                   .MultiSelect = multiSelect,
+                                   .ReadOnly = readOnly,
+                                   .HideReadOnly = hideReadOnly,
+                                   .Owner = qintptr(owner),
+                                   .flags = flags};
         QVERIFY(dlg.VBGetOpenMultFile(Filename, args));
         QCOMPARE(seenFlags, expectedFlags);
         QCOMPARE(qulonglong(seenOwner), expectedOwner);
@@ -354,8 +377,11 @@ private slots:
         });
         cCd dlg;
         QString Filename = u"start.jpg"_s;
-        cCd::OpenMultFileArgs args{.FileTitle = u"start.jpg"_s, .ReadOnly = readOnly, .Filter = u"Jpg|*.jpg"_s,
-                                   .FilterIndex = 1, .flags = 0x8};
+        cCd::OpenMultFileArgs args{.FileTitle = u"start.jpg"_s,
+                                   .ReadOnly = readOnly,
+                                   .Filter = u"Jpg|*.jpg"_s,
+                                   .FilterIndex = 1,
+                                   .flags = 0x8};
         QVERIFY(!dlg.VBGetOpenMultFile(Filename, args));
         QCOMPARE(dlg.APIReturn(), result);
         QCOMPARE(dlg.ExtendedError(), extendedError);
@@ -432,7 +458,8 @@ private slots:
         });
         cCd dlg;
         QString Filename = filename;
-        cCd::OpenMultFileArgs args{.FileTitle = title, .Filter = filter, .FilterIndex = 3, .flags = 7};
+        cCd::OpenMultFileArgs args{
+            .FileTitle = title, .Filter = filter, .FilterIndex = 3, .flags = 7};
         if (refused) {
             QVERIFY_THROWS_EXCEPTION(cCdLimitError, dlg.VBGetOpenMultFile(Filename, args));
             QCOMPARE(calls, 0);
@@ -478,7 +505,8 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("beforeNull");
         QTest::addColumn<QString>("trimmed");
-        QTest::newRow("NULs inside and after") << nuls(u"dir\0a\0b\0\0\0") << u"dir"_s << nuls(u"dir\0a\0b");
+        QTest::newRow("NULs inside and after")
+            << nuls(u"dir\0a\0b\0\0\0") << u"dir"_s << nuls(u"dir\0a\0b");
         QTest::newRow("NULs only") << nuls(u"\0\0\0") << QString() << QString();
         QTest::newRow("leading NUL") << nuls(u"\0a") << QString() << nuls(u"\0a");
         QTest::newRow("no NUL") << u"a"_s << u"a"_s << u"a"_s;
@@ -525,14 +553,16 @@ private slots:
         QTest::addColumn<QString>("filter");
         QTest::addColumn<QStringList>("files");
         QTest::addColumn<QStringList>("listed");
-        QTest::newRow("*.jpg ignores case") << u"Jpg File (*.jpg)|*.jpg"_s
-                                            << QStringList{u"IMG_0001.JPG"_s, u"b.jpg"_s, u"notes.txt"_s}
-                                            << QStringList{u"IMG_0001.JPG"_s, u"b.jpg"_s};
+        QTest::newRow("*.jpg ignores case")
+            << u"Jpg File (*.jpg)|*.jpg"_s
+            << QStringList{u"IMG_0001.JPG"_s, u"b.jpg"_s, u"notes.txt"_s}
+            << QStringList{u"IMG_0001.JPG"_s, u"b.jpg"_s};
         QTest::newRow("default *.* takes names without a dot")
-            << cCd::kDefaultFilter << QStringList{u"README"_s, u"b.jpg"_s} << QStringList{u"README"_s, u"b.jpg"_s};
-        QTest::newRow("two patterns") << u"Pictures|*.jpg; *.png"_s
-                                      << QStringList{u"a.PNG"_s, u"b.jpg"_s, u"c.gif"_s}
-                                      << QStringList{u"a.PNG"_s, u"b.jpg"_s};
+            << cCd::kDefaultFilter << QStringList{u"README"_s, u"b.jpg"_s}
+            << QStringList{u"README"_s, u"b.jpg"_s};
+        QTest::newRow("two patterns")
+            << u"Pictures|*.jpg; *.png"_s << QStringList{u"a.PNG"_s, u"b.jpg"_s, u"c.gif"_s}
+            << QStringList{u"a.PNG"_s, u"b.jpg"_s};
     }
     void realListing()
     {
@@ -572,16 +602,19 @@ private slots:
         QTest::addColumn<std::optional<QString>>("defaultExt");
         QTest::addColumn<QStringList>("chosen");
         QTest::addColumn<QString>("initial");
-        QTest::newRow("spaces and non-ASCII") << u"Fotos 2026"_s << QStringList{u"Ærø café.jpg"_s}
-                                              << u"Ærø café.jpg"_s << std::optional<QString>()
-                                              << QStringList{u"Ærø café.jpg"_s} << QString();
-        QTest::newRow("upper-case extension") << u"upper"_s << QStringList{u"IMG_0001.JPG"_s} << u"IMG_0001.JPG"_s
-                                              << std::optional<QString>() << QStringList{u"IMG_0001.JPG"_s} << QString();
-        QTest::newRow("default extension added") << u"ext"_s << QStringList{u"photo.jpg"_s} << u"photo"_s
-                                                 << std::optional<QString>(u"jpg"_s) << QStringList{u"photo.jpg"_s} << QString();
-        QTest::newRow("three files") << u"Fotos 2026 tre"_s << QStringList{u"a.jpg"_s, u"b é.jpg"_s, u"c.jpg"_s}
-                                     << u"\"a.jpg\" \"b é.jpg\" \"c.jpg\""_s << std::optional<QString>()
-                                     << QStringList{u"a.jpg"_s, u"b é.jpg"_s, u"c.jpg"_s} << QString();
+        QTest::newRow("spaces and non-ASCII")
+            << u"Fotos 2026"_s << QStringList{u"Ærø café.jpg"_s} << u"Ærø café.jpg"_s
+            << std::optional<QString>() << QStringList{u"Ærø café.jpg"_s} << QString();
+        QTest::newRow("upper-case extension")
+            << u"upper"_s << QStringList{u"IMG_0001.JPG"_s} << u"IMG_0001.JPG"_s
+            << std::optional<QString>() << QStringList{u"IMG_0001.JPG"_s} << QString();
+        QTest::newRow("default extension added")
+            << u"ext"_s << QStringList{u"photo.jpg"_s} << u"photo"_s
+            << std::optional<QString>(u"jpg"_s) << QStringList{u"photo.jpg"_s} << QString();
+        QTest::newRow("three files")
+            << u"Fotos 2026 tre"_s << QStringList{u"a.jpg"_s, u"b é.jpg"_s, u"c.jpg"_s}
+            << u"\"a.jpg\" \"b é.jpg\" \"c.jpg\""_s << std::optional<QString>()
+            << QStringList{u"a.jpg"_s, u"b é.jpg"_s, u"c.jpg"_s} << QString();
         QTest::newRow("shorter than the initial name")
             << u"short"_s << QStringList{u"b.jpg"_s} << u"b.jpg"_s << std::optional<QString>()
             << QStringList{u"b.jpg"_s} << QString(1200, u'n');
@@ -606,8 +639,11 @@ private slots:
         });
         cCd dlg;
         QString Filename = initial;
-        cCd::OpenMultFileArgs args{.MultiSelect = chosen.size() > 1, .Filter = u"Jpg File (*.jpg)|*.jpg"_s,
-                                   .InitDir = dir, .DlgTitle = u"Åbn billede"_s, .DefaultExt = defaultExt};
+        cCd::OpenMultFileArgs args{.MultiSelect = chosen.size() > 1,
+                                   .Filter = u"Jpg File (*.jpg)|*.jpg"_s,
+                                   .InitDir = dir,
+                                   .DlgTitle = u"Åbn billede"_s,
+                                   .DefaultExt = defaultExt};
         QVERIFY(dlg.VBGetOpenMultFile(Filename, args));
         QCOMPARE(shownDir, dir);
         QCOMPARE(shownTitle, u"Åbn billede"_s);
@@ -635,7 +671,8 @@ private slots:
         });
         cCd dlg;
         QString Filename;
-        cCd::OpenMultFileArgs args{.Filter = u"Text|*.txt|Jpg File (*.jpg)|*.jpg"_s, .FilterIndex = 2, .InitDir = dir};
+        cCd::OpenMultFileArgs args{
+            .Filter = u"Text|*.txt|Jpg File (*.jpg)|*.jpg"_s, .FilterIndex = 2, .InitDir = dir};
         QVERIFY(dlg.VBGetOpenMultFile(Filename, args));
         QCOMPARE(shownFirst, u"Jpg File (*.jpg)"_s);
         QCOMPARE(args.FilterIndex, 1);

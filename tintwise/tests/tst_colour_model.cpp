@@ -102,10 +102,17 @@ private slots:
         QFETCH(int, range);
         int16_t result = 0;
         switch (values.size()) {
-        case 1: result = frmMain::ChannelRange(values[0]); break;
-        case 3: result = frmMain::ChannelRange(values[0], values[1], values[2]); break;
-        case 4: result = frmMain::ChannelRange(values[0], values[1], values[2], values[3]); break;
-        default: QFAIL("no call for this many values");
+        case 1:
+            result = frmMain::ChannelRange(values[0]);
+            break;
+        case 3:
+            result = frmMain::ChannelRange(values[0], values[1], values[2]);
+            break;
+        case 4:
+            result = frmMain::ChannelRange(values[0], values[1], values[2], values[3]);
+            break;
+        default:
+            QFAIL("no call for this many values");
         }
         QCOMPARE(result, int16_t(range));
     }

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The two searches, driven through the window's own buttons and settings.
-#include "tintwise/platform/Colour.h"
-#include "tintwise/platform/MessageBox.h"
 #include "tintwise/frmMain.h"
 #include "tintwise/modColorConvert2.h"
+#include "tintwise/platform/Colour.h"
+#include "tintwise/platform/MessageBox.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -106,7 +106,10 @@ bool sameImages(const QImage& actual, const QImage& expected, QString& differenc
 class TestFindPixel : public QObject {
     Q_OBJECT
 private slots:
-    void init() { setMessageBoxHandler([this](const QString& text) { m_messages << text; }); }
+    void init()
+    {
+        setMessageBoxHandler([this](const QString& text) { m_messages << text; });
+    }
     void cleanup()
     {
         setMessageBoxHandler(nullptr);
@@ -140,8 +143,8 @@ private slots:
         row("mono, range 5: channel range 5 is yellow", Mono, 5, 1, false, qRgb(0, 5, 3), kYellow);
         row("low sat, no check 0%: gray is left", LowSaturation, 20, 20, false, qRgb(128, 128, 128),
             kNoMark);
-        row("low sat, no check 0%: S 0 though channels differ is left", LowSaturation, 0, 20,
-            false, qRgb(255, 254, 254), kNoMark);
+        row("low sat, no check 0%: S 0 though channels differ is left", LowSaturation, 0, 20, false,
+            qRgb(255, 254, 254), kNoMark);
         row("low sat, check 0%: gray is red", LowSaturation, 0, 1, true, qRgb(128, 128, 128), kRed);
         row("low sat, check 0%: S 0 though channels differ is red", LowSaturation, 0, 1, true,
             qRgb(255, 254, 254), kRed);
@@ -228,7 +231,7 @@ private slots:
     void secondSearchClearsTheFirst()
     {
         QImage picture(2, 1, QImage::Format_RGB32);
-        picture.setPixel(0, 0, qRgb(90, 90, 90));   // gray: marked by the mono search only
+        picture.setPixel(0, 0, qRgb(90, 90, 90));    // gray: marked by the mono search only
         picture.setPixel(1, 0, qRgb(200, 190, 190)); // S 5: marked by the low-saturation search
         frmMain window;
         showPicture(window, picture);
@@ -298,8 +301,12 @@ private slots:
         QCOMPARE(markedPrefixes.front(), 1);
         QCOMPARE(markedPrefixes.back(), 40);
         for (qsizetype i = 1; i < markedPrefixes.size(); ++i)
-            QVERIFY2(markedPrefixes[i] - markedPrefixes[i - 1] <= 1 && markedPrefixes[i] >= markedPrefixes[i - 1],
-                     qPrintable(QStringLiteral("yield %1 shows %2 columns after %3").arg(i).arg(markedPrefixes[i]).arg(markedPrefixes[i - 1])));
+            QVERIFY2(markedPrefixes[i] - markedPrefixes[i - 1] <= 1
+                         && markedPrefixes[i] >= markedPrefixes[i - 1],
+                     qPrintable(QStringLiteral("yield %1 shows %2 columns after %3")
+                                    .arg(i)
+                                    .arg(markedPrefixes[i])
+                                    .arg(markedPrefixes[i - 1])));
 
         QVERIFY(!window.Busy);
         for (QPushButton* button : window.cmdBt)

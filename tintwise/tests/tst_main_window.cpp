@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: MIT
 // The main window through its controls: the commands, the scroll-bar labels, the geometry kept on
 // resize, the pixel inspector in the caption and panning.
+#include "tintwise/frmMain.h"
 #include "tintwise/platform/Application.h"
 #include "tintwise/platform/MessageBox.h"
-#include "tintwise/frmMain.h"
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QLabel>
 #include <QTest>
 
 namespace {
@@ -44,7 +44,10 @@ void pressOn(frmMain& window, QPointF at, Qt::MouseButton button)
 class TestMainWindow : public QObject {
     Q_OBJECT
 private slots:
-    void init() { setMessageBoxHandler([this](const QString& text) { m_messages << text; }); }
+    void init()
+    {
+        setMessageBoxHandler([this](const QString& text) { m_messages << text; });
+    }
     void cleanup()
     {
         setMessageBoxHandler(nullptr);
@@ -215,15 +218,13 @@ private slots:
         const int left = Qt::LeftButton, right = Qt::RightButton;
         QTest::newRow("drag left and up") << left << QPointF(50, 60) << left << QPointF(20, 10)
                                           << QPoint(0, 0) << QPoint(-30, -50);
-        QTest::newRow("drag right stops at 0") << left << QPointF(50, 60) << left
-                                               << QPointF(90, 65) << QPoint(-20, -20)
-                                               << QPoint(0, -15);
-        QTest::newRow("no limit on the far side") << left << QPointF(5000, 5000) << left
-                                                  << QPointF(0, 0) << QPoint(-100, 0)
-                                                  << QPoint(-5100, -5000);
-        QTest::newRow("right button does not pan") << right << QPointF(50, 60) << right
-                                                   << QPointF(20, 10) << QPoint(0, 0)
-                                                   << QPoint(0, 0);
+        QTest::newRow("drag right stops at 0") << left << QPointF(50, 60) << left << QPointF(90, 65)
+                                               << QPoint(-20, -20) << QPoint(0, -15);
+        QTest::newRow("no limit on the far side")
+            << left << QPointF(5000, 5000) << left << QPointF(0, 0) << QPoint(-100, 0)
+            << QPoint(-5100, -5000);
+        QTest::newRow("right button does not pan")
+            << right << QPointF(50, 60) << right << QPointF(20, 10) << QPoint(0, 0) << QPoint(0, 0);
         QTest::newRow("left and right together do not pan")
             << left << QPointF(50, 60) << (left | right) << QPointF(20, 10) << QPoint(0, 0)
             << QPoint(0, 0);

@@ -94,9 +94,8 @@ private slots:
     // A rule that is not monotonic in the smallest channel keeps the full table.
     void ruleWithoutBoundsKeepsTheTable()
     {
-        const MarkTable table([](int, int green, int) {
-            return green % 2 == 0 ? kMarkRed : MarkTable::kNoMark;
-        });
+        const MarkTable table(
+            [](int, int green, int) { return green % 2 == 0 ? kMarkRed : MarkTable::kNoMark; });
         QVERIFY(!MarkBounds::of(table));
         const MarkClassifier classifier(table, ClassifyPath::Avx2);
         QCOMPARE(classifier.path(), ClassifyPath::Table);
@@ -170,7 +169,8 @@ private slots:
         QCOMPARE(box.picture().format(), QImage::Format_RGB32);
         const QRgb colour = picture.pixel(2, 1);
         QCOMPARE(GetPixel(box.hDC(), 2, 1), RGB(qRed(colour), qGreen(colour), qBlue(colour)));
-        QCOMPARE(box.bitmap().convertToFormat(QImage::Format_RGB32), picture.convertToFormat(QImage::Format_RGB32));
+        QCOMPARE(box.bitmap().convertToFormat(QImage::Format_RGB32),
+                 picture.convertToFormat(QImage::Format_RGB32));
     }
 
     // Marks are seen only in the shown columns, over a bitmap they leave unchanged; a pixel set

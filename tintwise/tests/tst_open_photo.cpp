@@ -2,13 +2,13 @@
 // Open through the window's command: the dialog it shows, what a good file changes, that a file
 // that cannot be loaded (or loads damaged) is reported without losing what is on screen, and that
 // the next picture goes into the memory of the one on screen, which comes back if it fails.
-#include "tintwise/platform/CommonDialog.h"
 #include "picturefile/JpegDecoder.h"
+#include "picturefile/RegularFile.h"
+#include "picturefile/tests/PictureFixtures.h"
+#include "tintwise/frmMain.h"
+#include "tintwise/platform/CommonDialog.h"
 #include "tintwise/platform/MessageBox.h"
 #include "tintwise/platform/PictureLoading.h"
-#include "picturefile/tests/PictureFixtures.h"
-#include "picturefile/RegularFile.h"
-#include "tintwise/frmMain.h"
 
 #include <QBuffer>
 #include <QCheckBox>
@@ -125,11 +125,12 @@ private slots:
         QTest::addColumn<uint>("error");
         QTest::addColumn<QStringList>("messages");
         QTest::newRow("cancelled") << 0u << QStringList{};
-        QTest::newRow("path too long") << uint(FNERR_BUFFERTOOSMALL)
-                                       << QStringList{QStringLiteral(
-                                              "The path of the chosen file is too long to open: Tintwise "
-                                              "takes paths of up to 1259 bytes.\r\n\r\nMove the picture "
-                                              "to a shorter path and open it again.")};
+        QTest::newRow("path too long")
+            << uint(FNERR_BUFFERTOOSMALL)
+            << QStringList{
+                   QStringLiteral("The path of the chosen file is too long to open: Tintwise "
+                                  "takes paths of up to 1259 bytes.\r\n\r\nMove the picture "
+                                  "to a shorter path and open it again.")};
     }
     void dialogWithoutAChoice()
     {
@@ -210,7 +211,8 @@ private slots:
         window.cmdBt[0]->click();
         QCOMPARE(window.PicOrg->picture().size(), QSize(256, 256));
         QCOMPARE(m_messages.size(), 1);
-        QVERIFY2(m_messages[0].contains(QStringLiteral("truncated.jpg")), qPrintable(m_messages[0]));
+        QVERIFY2(m_messages[0].contains(QStringLiteral("truncated.jpg")),
+                 qPrintable(m_messages[0]));
         QVERIFY2(m_messages[0].contains(QStringLiteral("damaged")), qPrintable(m_messages[0]));
     }
 
@@ -221,10 +223,12 @@ private slots:
         using picturefixtures::noiseFixture;
         QTest::addColumn<QByteArray>("next");
         QTest::addColumn<QString>("memory");
-        QTest::newRow("same size") << picturefixtures::encodeJpeg(noiseFixture(300, 300, 2)) << "same";
+        QTest::newRow("same size")
+            << picturefixtures::encodeJpeg(noiseFixture(300, 300, 2)) << "same";
         QTest::newRow("smaller") << picturefixtures::encodeJpeg(noiseFixture(120, 90, 2)) << "same";
         QTest::newRow("larger") << picturefixtures::encodeJpeg(noiseFixture(400, 300, 2)) << "any";
-        QTest::newRow("PNG") << picturefixtures::encodeWithQt(noiseFixture(300, 300, 2), "PNG") << "other";
+        QTest::newRow("PNG") << picturefixtures::encodeWithQt(noiseFixture(300, 300, 2), "PNG")
+                             << "other";
     }
     void opensIntoTheMemoryOfThePictureOnScreen()
     {
@@ -232,14 +236,16 @@ private slots:
         QFETCH(QString, memory);
         frmMain window;
         window.show();
-        openFile(window, QStringLiteral("first.jpg"), picturefixtures::encodeJpeg(picturefixtures::noiseFixture(300, 300, 1)));
+        openFile(window, QStringLiteral("first.jpg"),
+                 picturefixtures::encodeJpeg(picturefixtures::noiseFixture(300, 300, 1)));
         const uchar* const first = window.PicOrg->picture().constBits();
         searchLowSaturation(window);
 
         const QString path = openFile(window, QStringLiteral("next.jpg"), next);
         QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
         const QImage expected = LoadPicture(path).image;
-        const QString difference = picturefixtures::firstDifference(window.PicOrg->picture(), expected, 0);
+        const QString difference =
+            picturefixtures::firstDifference(window.PicOrg->picture(), expected, 0);
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
         QCOMPARE(window.PicPhoto->bitmap(), expected);
         QCOMPARE(window.PicPhoto->size(), expected.size());
@@ -268,8 +274,9 @@ private slots:
         QFETCH(QString, oldFile);
         frmMain window;
         window.show();
-        const QString oldPath = openFile(window, QStringLiteral("first.jpg"),
-                                         picturefixtures::encodeJpeg(picturefixtures::noiseFixture(300, 300, 1)));
+        const QString oldPath =
+            openFile(window, QStringLiteral("first.jpg"),
+                     picturefixtures::encodeJpeg(picturefixtures::noiseFixture(300, 300, 1)));
         searchLowSaturation(window);
         window.PicPhoto->move(-30, -40);
         window.DownX = 12;
@@ -290,15 +297,18 @@ private slots:
             QVERIFY(old.remove());
         }
         picturefile::SimulateJpegReadErrorAfter(64 * 1024);
-        const QByteArray next = picturefixtures::encodeJpeg(picturefixtures::noiseFixture(nextSize.width(), nextSize.height(), 2));
+        const QByteArray next = picturefixtures::encodeJpeg(
+            picturefixtures::noiseFixture(nextSize.width(), nextSize.height(), 2));
         QVERIFY(next.size() > 2 * 64 * 1024);
         openFile(window, QStringLiteral("next.jpg"), next);
         picturefile::SimulateJpegReadErrorAfter(-1);
 
         QCOMPARE(m_messages.size(), 1);
         QVERIFY2(m_messages[0].contains(QStringLiteral("next.jpg")), qPrintable(m_messages[0]));
-        QVERIFY2(m_messages[0].contains(picturefile::SystemErrorText(EIO)), qPrintable(m_messages[0]));
-        QString difference = picturefixtures::firstDifference(window.PicOrg->picture(), unmarked, 0);
+        QVERIFY2(m_messages[0].contains(picturefile::SystemErrorText(EIO)),
+                 qPrintable(m_messages[0]));
+        QString difference =
+            picturefixtures::firstDifference(window.PicOrg->picture(), unmarked, 0);
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
         difference = picturefixtures::firstDifference(window.PicPhoto->bitmap(), seen, 0);
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
@@ -321,7 +331,8 @@ private:
     {
         m_answer = m_dir.filePath(name);
         QFile file(m_answer);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+            || file.write(bytes) != bytes.size())
             qFatal("cannot write %s", qPrintable(m_answer));
         file.close();
         window.cmdBt[0]->click();

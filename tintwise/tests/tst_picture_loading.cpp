@@ -31,10 +31,14 @@ namespace {
 QRgb colourByLetter(QChar letter)
 {
     switch (letter.toLatin1()) {
-    case 'R': return kRed;
-    case 'G': return kGreen;
-    case 'B': return kBlue;
-    default: return kYellow;
+    case 'R':
+        return kRed;
+    case 'G':
+        return kGreen;
+    case 'B':
+        return kBlue;
+    default:
+        return kYellow;
     }
 }
 
@@ -92,7 +96,8 @@ private slots:
         cmykShown.setPixel(3, 0, qRgb(0, 0, 0));
         JpegOptions cmyk;
         cmyk.kind = JpegKind::Cmyk;
-        QTest::newRow("CMYK JPEG, Adobe inverted") << encodeJpeg(cmykStored, cmyk) << cmykShown << 16;
+        QTest::newRow("CMYK JPEG, Adobe inverted")
+            << encodeJpeg(cmykStored, cmyk) << cmykShown << 16;
 
         // Other formats are recognised by their content, whatever the name says.
         QTest::newRow("PNG named .jpg") << encodeWithQt(corners, "PNG") << corners << 0;
@@ -125,16 +130,17 @@ private slots:
         // Corners of the shown corner fixture: top left, top right, bottom left, bottom right.
         QTest::addColumn<QString>("corners");
 
-        const char* corners[9] = {"", "RGBY", "GRYB", "YBGR", "BYRG", "RBGY", "BRYG", "YGBR", "GYRB"};
+        const char* corners[9] = {"",     "RGBY", "GRYB", "YBGR", "BYRG",
+                                  "RBGY", "BRYG", "YGBR", "GYRB"};
         for (int o = 1; o <= 8; ++o) {
-            QTest::addRow("%d, 3x2, little-endian", o) << o << false << QSize(3, 2) << false
-                                                       << QString::fromLatin1(corners[o]);
+            QTest::addRow("%d, 3x2, little-endian", o)
+                << o << false << QSize(3, 2) << false << QString::fromLatin1(corners[o]);
         }
         for (int o : {3, 6, 8})
-            QTest::addRow("%d, 3x2, big-endian", o) << o << true << QSize(3, 2) << false
-                                                    << QString::fromLatin1(corners[o]);
-        QTest::newRow("6, after an XMP segment") << 6 << true << QSize(3, 2) << true
-                                                 << QString::fromLatin1(corners[6]);
+            QTest::addRow("%d, 3x2, big-endian", o)
+                << o << true << QSize(3, 2) << false << QString::fromLatin1(corners[o]);
+        QTest::newRow("6, after an XMP segment")
+            << 6 << true << QSize(3, 2) << true << QString::fromLatin1(corners[6]);
         // Several bands of rows, a side that is no multiple of the band or block size.
         for (int o = 2; o <= 8; ++o)
             QTest::addRow("%d, 37x21", o) << o << false << QSize(37, 21) << false << QString();
@@ -148,7 +154,8 @@ private slots:
         QFETCH(bool, xmpFirst);
         QFETCH(QString, corners);
 
-        const QImage stored = size == QSize(3, 2) ? cornerFixture() : gradientFixture(size.width(), size.height());
+        const QImage stored =
+            size == QSize(3, 2) ? cornerFixture() : gradientFixture(size.width(), size.height());
         JpegOptions options;
         if (xmpFirst)
             options.app1.append(QByteArray("http://ns.adobe.com/xap/1.0/\0<x:xmpmeta/>", 41));
@@ -159,19 +166,24 @@ private slots:
         QVERIFY(turned.warning.isEmpty());
 
         // Exactly what Qt's own transformation makes of the same decoded pixels...
-        const QString difference = firstDifference(turned.image, orientedWithQt(upright.image, orientation), 0);
+        const QString difference =
+            firstDifference(turned.image, orientedWithQt(upright.image, orientation), 0);
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
 
         // ...and, for the corner fixture, the corners a viewer shows.
         if (!corners.isEmpty()) {
             const QImage& shown = turned.image;
-            const QPoint places[4] = {{0, 0}, {shown.width() - 1, 0}, {0, shown.height() - 1},
+            const QPoint places[4] = {{0, 0},
+                                      {shown.width() - 1, 0},
+                                      {0, shown.height() - 1},
                                       {shown.width() - 1, shown.height() - 1}};
             for (int i = 0; i < 4; ++i) {
                 QImage expected(1, 1, QImage::Format_RGB32);
                 expected.fill(colourByLetter(corners[i]));
-                const QString corner = firstDifference(shown.copy(QRect(places[i], QSize(1, 1))), expected, 16);
-                QVERIFY2(corner.isEmpty(), qPrintable(QStringLiteral("corner %1: %2").arg(i).arg(corner)));
+                const QString corner =
+                    firstDifference(shown.copy(QRect(places[i], QSize(1, 1))), expected, 16);
+                QVERIFY2(corner.isEmpty(),
+                         qPrintable(QStringLiteral("corner %1: %2").arg(i).arg(corner)));
             }
         }
     }
@@ -241,11 +253,13 @@ private slots:
 
         const QImage picture = gradientFixture(64, 48);
         const QByteArray baseline = encodeJpeg(picture);
-        QTest::newRow("baseline cut at 60%") << baseline.left(baseline.size() * 6 / 10) << picture.size();
+        QTest::newRow("baseline cut at 60%")
+            << baseline.left(baseline.size() * 6 / 10) << picture.size();
         JpegOptions options;
         options.progressive = true;
         const QByteArray progressive = encodeJpeg(picture, options);
-        QTest::newRow("progressive cut at 60%") << progressive.left(progressive.size() * 6 / 10) << picture.size();
+        QTest::newRow("progressive cut at 60%")
+            << progressive.left(progressive.size() * 6 / 10) << picture.size();
         const qsizetype firstScan = baseline.indexOf("\xff\xda");
         QTest::newRow("baseline cut after its first scan header")
             << baseline.left(firstScan + 20) << picture.size();
@@ -258,7 +272,8 @@ private slots:
         const LoadedPicture loaded = LoadPicture(writeFile(bytes));
         QVERIFY2(loaded.ok(), qPrintable(loaded.error));
         QVERIFY(loaded.error.isEmpty());
-        QVERIFY2(loaded.warning.startsWith(QLatin1String("The picture is damaged: ")), qPrintable(loaded.warning));
+        QVERIFY2(loaded.warning.startsWith(QLatin1String("The picture is damaged: ")),
+                 qPrintable(loaded.warning));
         QCOMPARE(loaded.image.size(), size);
         QCOMPARE(loaded.image.format(), QImage::Format_RGB32);
     }
@@ -292,18 +307,22 @@ private slots:
         const QByteArray whole = encodeBmp(picture, bits, topDown);
         const int stride = (3 * bits + 31) / 32 * 4;
         const int pixelStart = int(whole.size()) - 4 * stride;
-        const QByteArray cut = whole.left(pixelStart + rowsKept * stride + (halfRowMore ? stride / 2 : 0));
+        const QByteArray cut =
+            whole.left(pixelStart + rowsKept * stride + (halfRowMore ? stride / 2 : 0));
 
         const LoadedPicture loaded = LoadPicture(writeFile(cut));
         QVERIFY2(loaded.ok(), qPrintable(loaded.error));
-        QVERIFY2(loaded.warning.startsWith(QLatin1String("The picture is damaged: ")), qPrintable(loaded.warning));
+        QVERIFY2(loaded.warning.startsWith(QLatin1String("The picture is damaged: ")),
+                 qPrintable(loaded.warning));
         QCOMPARE(loaded.image.size(), picture.size());
         for (int y = 0; y < 4; ++y) {
             const bool inFile = topDown ? y < rowsKept : y >= 4 - rowsKept;
             for (int x = 0; x < 3; ++x) {
                 const QRgb expected = inFile ? picture.pixel(x, y) : kMissingPixelColour;
                 QVERIFY2(loaded.image.pixel(x, y) == expected,
-                         qPrintable(QStringLiteral("pixel (%1, %2) is #%3, expected #%4").arg(x).arg(y)
+                         qPrintable(QStringLiteral("pixel (%1, %2) is #%3, expected #%4")
+                                        .arg(x)
+                                        .arg(y)
                                         .arg(loaded.image.pixel(x, y), 8, 16, QLatin1Char('0'))
                                         .arg(expected, 8, 16, QLatin1Char('0'))));
             }
@@ -330,25 +349,30 @@ private slots:
             << "file" << QByteArray("\xff\xd8\xff\xe0 garbage garbage garbage garbage")
             << QStringList{"cannot be decoded"};
         QTest::newRow("JPEG declaring 60000 x 60000")
-            << "file" << withDeclaredSize(small, 60000, 60000) << QStringList{"too large", "60000 x 60000"};
+            << "file" << withDeclaredSize(small, 60000, 60000)
+            << QStringList{"too large", "60000 x 60000"};
         QTest::newRow("JPEG declaring 20000 x 14000 (280 MP)")
-            << "file" << withDeclaredSize(small, 20000, 14000) << QStringList{"too large", "20000 x 14000"};
+            << "file" << withDeclaredSize(small, 20000, 14000)
+            << QStringList{"too large", "20000 x 14000"};
         QTest::newRow("JPEG declaring width 0")
             << "file" << withDeclaredSize(small, 0, 8) << QStringList{"cannot be"};
         QTest::newRow("progressive JPEG with 101 scans")
-            << "file" << progressiveWithScans(kMaxJpegScans + 1) << QStringList{"more than 100", "scans"};
+            << "file" << progressiveWithScans(kMaxJpegScans + 1)
+            << QStringList{"more than 100", "scans"};
         QTest::newRow("progressive JPEG with 3000 scans")
             << "file" << progressiveWithScans(3000) << QStringList{"more than 100", "scans"};
 
         QImage wide(1, 1, QImage::Format_RGB32);
         wide.fill(Qt::white);
         QByteArray wideBmp = encodeBmp(wide, 24, false);
-        wideBmp[18] = char(0x70);   // width 70000 = 0x11170
+        wideBmp[18] = char(0x70); // width 70000 = 0x11170
         wideBmp[19] = char(0x11);
         wideBmp[20] = char(0x01);
-        QTest::newRow("BMP 70000 pixels wide") << "file" << wideBmp << QStringList{"too large", "70000 x 1"};
+        QTest::newRow("BMP 70000 pixels wide")
+            << "file" << wideBmp << QStringList{"too large", "70000 x 1"};
         const QByteArray png = encodeWithQt(gradientFixture(32, 32), "PNG");
-        QTest::newRow("PNG cut in half") << "file" << png.left(png.size() / 2) << QStringList{"cannot be decoded"};
+        QTest::newRow("PNG cut in half")
+            << "file" << png.left(png.size() / 2) << QStringList{"cannot be decoded"};
     }
 
     void refusals()
@@ -419,7 +443,8 @@ private slots:
         const QString problem = PictureSizeProblem(width, height);
         QCOMPARE(problem.isEmpty(), accepted);
         if (!accepted)
-            QVERIFY2(problem.contains(QStringLiteral("%1 x %2").arg(width).arg(height)), qPrintable(problem));
+            QVERIFY2(problem.contains(QStringLiteral("%1 x %2").arg(width).arg(height)),
+                     qPrintable(problem));
     }
 };
 

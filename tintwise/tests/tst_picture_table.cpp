@@ -33,7 +33,8 @@ private slots:
         outcome.warned = !loaded.warning.isEmpty();
         outcome.image = loaded.image;
         outcome.message = loaded.ok() ? loaded.warning : loaded.error;
-        picturefiletable::checkRow(outcome, picturefile::ReadPictureFile(path, TintwisePictureLimits()));
+        picturefiletable::checkRow(outcome,
+                                   picturefile::ReadPictureFile(path, TintwisePictureLimits()));
     }
 };
 

@@ -3,9 +3,9 @@
 // grow with the screen, the picture and its marks are drawn one picture pixel per device pixel, and
 // the inspector and panning work in device pixels, so a marked pixel and the caption are checked at
 // known device positions of the window.
-#include "tintwise/platform/MessageBox.h"
 #include "appsupport/tests/ScreenPointer.h"
 #include "tintwise/frmMain.h"
+#include "tintwise/platform/MessageBox.h"
 
 #include <QPaintEvent>
 #include <QPushButton>
@@ -26,7 +26,10 @@ QImage picture()
     return image;
 }
 
-QString colourText(QRgb c) { return QStringLiteral("(%1, %2, %3)").arg(qRed(c)).arg(qGreen(c)).arg(qBlue(c)); }
+QString colourText(QRgb c)
+{
+    return QStringLiteral("(%1, %2, %3)").arg(qRed(c)).arg(qGreen(c)).arg(qBlue(c));
+}
 
 // The window, shown, with the picture open and searched.
 struct Searched {
@@ -104,9 +107,15 @@ private slots:
             for (int x = -pan.x(); x < seen.width(); ++x) {
                 const QPoint at = shown.onScreen(x, y);
                 if (screen.pixel(at) != seen.pixel(x, y))
-                    QFAIL(qPrintable(QStringLiteral("picture pixel %1, %2 shows %3 at device %4, %5, expected %6")
-                                         .arg(x).arg(y).arg(colourText(screen.pixel(at)))
-                                         .arg(at.x()).arg(at.y()).arg(colourText(seen.pixel(x, y)))));
+                    QFAIL(qPrintable(
+                        QStringLiteral(
+                            "picture pixel %1, %2 shows %3 at device %4, %5, expected %6")
+                            .arg(x)
+                            .arg(y)
+                            .arg(colourText(screen.pixel(at)))
+                            .arg(at.x())
+                            .arg(at.y())
+                            .arg(colourText(seen.pixel(x, y)))));
             }
         const QRgb viewport = shown.window.palette().color(QPalette::Base).rgb();
         QCOMPARE(screen.pixel(shown.onScreen(seen.width(), 10)), viewport);
@@ -140,7 +149,8 @@ private slots:
         window.PicPhoto->Move(-6, 0);
         QCOMPARE(window.PicPhoto->geometry(), logical);
         QCoreApplication::processEvents();
-        QVERIFY(spy.painted.contains(window.PicPhoto->rect() & QRect(-logical.topLeft(), window.PicPan->size())));
+        QVERIFY(spy.painted.contains(window.PicPhoto->rect()
+                                     & QRect(-logical.topLeft(), window.PicPan->size())));
     }
 
     // The pointer on a device pixel of the window names that picture pixel and its unmarked colour.
@@ -150,9 +160,12 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::newRow("marked pixel shows its unmarked colour")
             << QPoint(7, 3) << "Tintwise - X:7 Y:3 R:90 G:90 B:90 H:0 S:0 B:35";
-        QTest::newRow("odd position") << QPoint(31, 21) << "Tintwise - X:31 Y:21 R:200 G:100 B:50 H:20 S:75 B:78";
-        QTest::newRow("last pixel") << QPoint(59, 39) << "Tintwise - X:59 Y:39 R:128 G:128 B:128 H:0 S:0 B:50";
-        QTest::newRow("first pixel") << QPoint(0, 0) << "Tintwise - X:0 Y:0 R:200 G:100 B:50 H:20 S:75 B:78";
+        QTest::newRow("odd position")
+            << QPoint(31, 21) << "Tintwise - X:31 Y:21 R:200 G:100 B:50 H:20 S:75 B:78";
+        QTest::newRow("last pixel")
+            << QPoint(59, 39) << "Tintwise - X:59 Y:39 R:128 G:128 B:128 H:0 S:0 B:50";
+        QTest::newRow("first pixel")
+            << QPoint(0, 0) << "Tintwise - X:0 Y:0 R:200 G:100 B:50 H:20 S:75 B:78";
     }
     void inspectorAtDevicePosition()
     {
@@ -172,7 +185,8 @@ private slots:
         QTest::newRow("one device pixel at a time")
             << QList<QPoint>{{-1, 0}, {-1, -1}, {-1, 0}, {0, -1}, {-1, 0}} << QPoint(-4, -2);
         QTest::newRow("odd distances") << QList<QPoint>{{-5, -7}, {-3, 0}} << QPoint(-8, -7);
-        QTest::newRow("back right stops at the corner") << QList<QPoint>{{-3, -3}, {5, 1}} << QPoint(0, -2);
+        QTest::newRow("back right stops at the corner")
+            << QList<QPoint>{{-3, -3}, {5, 1}} << QPoint(0, -2);
     }
     void dragPansByDevicePixels()
     {
@@ -187,7 +201,8 @@ private slots:
             screenpointer::moveTo(&shown.window, pointer, Qt::LeftButton);
         }
         screenpointer::release(&shown.window, pointer);
-        QCOMPARE(QPointF(shown.window.PicPhoto->Left(), shown.window.PicPhoto->Top()), QPointF(pan));
+        QCOMPARE(QPointF(shown.window.PicPhoto->Left(), shown.window.PicPhoto->Top()),
+                 QPointF(pan));
         const QImage screen = screenpointer::grab(&shown.window);
         QCOMPARE(screen.pixel(shown.onScreen(59, 39)), qRgb(255, 0, 0));
         QCOMPARE(screen.pixel(shown.onScreen(58, 39)), kPlain);
@@ -197,7 +212,8 @@ private slots:
         screenpointer::moveTo(&shown.window, pointer);
         const QPoint underPointer = pointer - shown.onScreen(0, 0);
         QVERIFY2(shown.window.windowTitle().startsWith(QStringLiteral("Tintwise - X:%1 Y:%2 ")
-                                                           .arg(underPointer.x()).arg(underPointer.y())),
+                                                           .arg(underPointer.x())
+                                                           .arg(underPointer.y())),
                  qPrintable(shown.window.windowTitle()));
         if (pan.x() < 0 && pan.y() < 0)
             QCOMPARE(underPointer, QPoint(31, 21));

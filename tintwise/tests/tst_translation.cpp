@@ -3,12 +3,12 @@
 // translator installed that marks what it translates, the window, its caption, the dialog and the
 // messages show nothing unmarked but numbers, paths and the maker's names; and every text looked
 // up is in translations/tintwise.ts.
-#include "tintwise/platform/CommonDialog.h"
 #include "appsupport/tests/MarkingTranslator.h"
-#include "tintwise/platform/MessageBox.h"
 #include "picturefile/tests/PictureFixtures.h"
 #include "tintwise/cCd.h"
 #include "tintwise/frmMain.h"
+#include "tintwise/platform/CommonDialog.h"
+#include "tintwise/platform/MessageBox.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -43,7 +43,10 @@ bool hasWords(const QString& text)
 class TestTranslation : public QObject {
     Q_OBJECT
 private slots:
-    void init() { setMessageBoxHandler([this](const QString& text) { m_messages << text; }); }
+    void init()
+    {
+        setMessageBoxHandler([this](const QString& text) { m_messages << text; });
+    }
     void cleanup()
     {
         setMessageBoxHandler(nullptr);
@@ -69,10 +72,12 @@ private slots:
             QVERIFY2(!hasWords(untranslatedPart(text)), qPrintable(text));
         QCOMPARE(window.Label3->text(), QStringLiteral("⟦7%⟧"));
 
-        window.PicOrg->setPicture(picturefixtures::gradientFixture(8, 8).convertToFormat(QImage::Format_RGB32));
+        window.PicOrg->setPicture(
+            picturefixtures::gradientFixture(8, 8).convertToFormat(QImage::Format_RGB32));
         window.PicPhoto->setPicture(window.PicOrg->picture());
-        QMouseEvent move(QEvent::MouseMove, QPointF(3, 4), window.PicPhoto->mapToGlobal(QPointF(3, 4)),
-                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, QPointF(3, 4),
+                         window.PicPhoto->mapToGlobal(QPointF(3, 4)), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
         QApplication::sendEvent(window.PicPhoto, &move);
         QVERIFY2(window.windowTitle().startsWith(QStringLiteral("⟦Tintwise - X:3 Y:4 R:")),
                  qPrintable(window.windowTitle()));
@@ -89,14 +94,15 @@ private slots:
         window.Busy = false;
         QCOMPARE(m_messages.size(), 2);
         QCOMPARE(untranslatedPart(m_messages[0]),
-                 QStringLiteral("Quillfern\r\n\r\nhttps://tintwise.example.org\r\n\r\ntintwise@example.org"));
+                 QStringLiteral(
+                     "Quillfern\r\n\r\nhttps://tintwise.example.org\r\n\r\ntintwise@example.org"));
         QCOMPARE(m_messages[1], QStringLiteral("⟦in process...⟧"));
     }
 
     // The file type the dialog offers, and the read-only box of the real dialog.
     void openDialog()
     {
-        static const char expected[] = "⟦Jpg File (*.jpg)⟧\0*.jpg\0";  // and the closing NUL
+        static const char expected[] = "⟦Jpg File (*.jpg)⟧\0*.jpg\0"; // and the closing NUL
         QByteArray filter;
         setOpenFileNameHandler([&filter](OPENFILENAMEA& ofn) {
             filter = QByteArray(ofn.lpstrFilter, sizeof expected);
@@ -128,7 +134,8 @@ private slots:
         QTest::newRow("missing file") << QByteArray();
         QTest::newRow("not a picture") << QByteArray("just some text\n");
         QTest::newRow("GIF picture") << QByteArray("GIF89a\x01\x00\x01\x00\x00\x00\x00;", 14);
-        const QByteArray jpeg = picturefixtures::encodeJpeg(picturefixtures::gradientFixture(64, 64));
+        const QByteArray jpeg =
+            picturefixtures::encodeJpeg(picturefixtures::gradientFixture(64, 64));
         QTest::newRow("JPEG cut short") << jpeg.left(jpeg.size() * 2 / 3);
     }
     void openMessages()

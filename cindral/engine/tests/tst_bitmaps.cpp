@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Loading BMP and JPG files into depth-32 bitmaps, damaged files, refused files, and the
 // header-only size query.
-#include "cindral/engine/tests/Fixtures.h"
 #include "cindral/engine/RunTime.h"
+#include "cindral/engine/tests/Fixtures.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -18,7 +18,8 @@ using namespace bmpfiles;
 namespace {
 
 // The bitmap's pixels as 0x00RRGGBB values, top row first, after checking the depth-32 layout.
-QVector<uint32_t> LoadPixels(const QString& file, int32_t* status, int* width = nullptr, int* height = nullptr)
+QVector<uint32_t> LoadPixels(const QString& file, int32_t* status, int* width = nullptr,
+                             int* height = nullptr)
 {
     int32_t id = 0;
     *status = GetBitmapFromFile(file.toUtf8().constData(), &id);
@@ -33,12 +34,15 @@ QVector<uint32_t> LoadPixels(const QString& file, int32_t* status, int* width = 
     DiscardBitmap(id);
     if (depth != 32 || rowBytes != 4 * w || size != 4 * w * h || tableSize != 0 || maskSize != 0
         || table[0] != 0x5A5A5A5A || bits[size_t(size)] != 0xEE) {
-        qWarning("bad layout: depth %d, row bytes %d, %d x %d, size %d, table %d", depth, rowBytes, w, h, size, tableSize);
+        qWarning("bad layout: depth %d, row bytes %d, %d x %d, size %d, table %d", depth, rowBytes,
+                 w, h, size, tableSize);
         *status = INT32_MIN;
         return {};
     }
-    if (width) *width = w;
-    if (height) *height = h;
+    if (width)
+        *width = w;
+    if (height)
+        *height = h;
     QVector<uint32_t> pixels;
     for (int32_t i = 0; i < w * h; ++i) {
         const unsigned char* p = &bits[size_t(i) * 4];
@@ -60,8 +64,12 @@ QByteArray Jpeg(const QImage& image, int quality = 90)
 // An APP1 "Exif" segment holding only the orientation tag, put right after the SOI marker.
 QByteArray WithOrientation(const QByteArray& jpeg, int orientation)
 {
-    const QByteArray tiff = QByteArray::fromHex("4d4d002a00000008" "0001" "011200030000000100")
-        + char(orientation) + QByteArray::fromHex("0000" "00000000");
+    const QByteArray tiff = QByteArray::fromHex("4d4d002a00000008"
+                                                "0001"
+                                                "011200030000000100")
+                            + char(orientation)
+                            + QByteArray::fromHex("0000"
+                                                  "00000000");
     const QByteArray payload = QByteArray("Exif\0\0", 6) + tiff;
     QByteArray segment = QByteArray::fromHex("ffe1");
     Put16(segment, 0);
@@ -70,7 +78,7 @@ QByteArray WithOrientation(const QByteArray& jpeg, int orientation)
     return jpeg.left(2) + segment + payload + jpeg.mid(2);
 }
 
-QByteArray Rows24(const QVector<uint32_t>& rgb, int width)  // rows as given, padded
+QByteArray Rows24(const QVector<uint32_t>& rgb, int width) // rows as given, padded
 {
     QByteArray b;
     for (int i = 0; i < rgb.size(); ++i) {
@@ -81,7 +89,7 @@ QByteArray Rows24(const QVector<uint32_t>& rgb, int width)  // rows as given, pa
     return b;
 }
 
-}  // namespace
+} // namespace
 
 class tst_Bitmaps : public QObject {
     Q_OBJECT
@@ -99,33 +107,53 @@ private slots:
     void bmpVariants_data()
     {
         QTest::addColumn<QByteArray>("file");
-        QTest::addColumn<QVector<uint32_t>>("expected");  // top row first
+        QTest::addColumn<QVector<uint32_t>>("expected"); // top row first
         const uint32_t a = 0x102030, b = 0xA0B0C0, c = 0x445566;
-        QTest::newRow("1 bit, palette") << Bmp(3, 2, 1, 0, Palette({a, b}), QByteArray::fromHex("a0000000" "60000000"))
+        QTest::newRow("1 bit, palette") << Bmp(3, 2, 1, 0, Palette({a, b}),
+                                               QByteArray::fromHex("a0000000"
+                                                                   "60000000"))
                                         << QVector<uint32_t>{a, b, b, b, a, b};
-        QTest::newRow("4 bits, palette") << Bmp(3, 2, 4, 0, Palette({a, b, c}), QByteArray::fromHex("11200000" "20100000"))
+        QTest::newRow("4 bits, palette") << Bmp(3, 2, 4, 0, Palette({a, b, c}),
+                                                QByteArray::fromHex("11200000"
+                                                                    "20100000"))
                                          << QVector<uint32_t>{c, a, b, b, b, c};
         QVector<uint32_t> grays;
         for (uint32_t i = 0; i < 256; ++i)
             grays << (i * 0x010101);
-        QTest::newRow("8 bits, grayscale") << Bmp(2, 2, 8, 0, Palette(grays), QByteArray::fromHex("80070000" "00ff0000"))
+        QTest::newRow("8 bits, grayscale") << Bmp(2, 2, 8, 0, Palette(grays),
+                                                  QByteArray::fromHex("80070000"
+                                                                      "00ff0000"))
                                            << QVector<uint32_t>{0, 0xFFFFFF, 0x808080, 0x070707};
-        QTest::newRow("8 bits, index past the palette") << Bmp(2, 1, 8, 0, Palette({a, b}), QByteArray::fromHex("01050000"), 2)
-                                                        << QVector<uint32_t>{b, 0};
+        QTest::newRow("8 bits, index past the palette")
+            << Bmp(2, 1, 8, 0, Palette({a, b}), QByteArray::fromHex("01050000"), 2)
+            << QVector<uint32_t>{b, 0};
         // 16-bit channels are widened by shifting (5 bits: 31 -> 248), as Qt's reader does.
-        QTest::newRow("16 bits, 5-5-5") << Bmp(3, 1, 16, 0, {}, QByteArray::fromHex("ff7f" "007c" "0100" "0000"))
+        QTest::newRow("16 bits, 5-5-5") << Bmp(3, 1, 16, 0, {},
+                                               QByteArray::fromHex("ff7f"
+                                                                   "007c"
+                                                                   "0100"
+                                                                   "0000"))
                                         << QVector<uint32_t>{0xF8F8F8, 0xF80000, 0x000008};
         QByteArray masks565;
         Put32(masks565, 0xF800), Put32(masks565, 0x07E0), Put32(masks565, 0x001F);
-        QTest::newRow("16 bits, 5-6-5 masks") << Bmp(2, 1, 16, 3, masks565, QByteArray::fromHex("e007" "1f00"))
+        QTest::newRow("16 bits, 5-6-5 masks") << Bmp(2, 1, 16, 3, masks565,
+                                                     QByteArray::fromHex("e007"
+                                                                         "1f00"))
                                               << QVector<uint32_t>{0x00FC00, 0x0000F8};
-        QTest::newRow("24 bits, bottom-up") << Bmp(2, 2, 24, 0, {}, Rows24({c, a, b, c}, 2))
-                                            << QVector<uint32_t>{b, c, c, a};
-        QTest::newRow("24 bits, top-down") << Bmp(2, -2, 24, 0, {}, Rows24({c, a, b, c}, 2))
-                                           << QVector<uint32_t>{c, a, b, c};
-        QTest::newRow("32 bits") << Bmp(2, 1, 32, 0, {}, QByteArray::fromHex("30201099" "c0b0a000"))
+        QTest::newRow("24 bits, bottom-up")
+            << Bmp(2, 2, 24, 0, {}, Rows24({c, a, b, c}, 2)) << QVector<uint32_t>{b, c, c, a};
+        QTest::newRow("24 bits, top-down")
+            << Bmp(2, -2, 24, 0, {}, Rows24({c, a, b, c}, 2)) << QVector<uint32_t>{c, a, b, c};
+        QTest::newRow("32 bits") << Bmp(2, 1, 32, 0, {},
+                                        QByteArray::fromHex("30201099"
+                                                            "c0b0a000"))
                                  << QVector<uint32_t>{a, b};
-        QTest::newRow("RLE8") << Bmp(3, 2, 8, 1, Palette({a, b, c}), QByteArray::fromHex("0301" "0000" "0003020001" "00" "0001"))
+        QTest::newRow("RLE8") << Bmp(3, 2, 8, 1, Palette({a, b, c}),
+                                     QByteArray::fromHex("0301"
+                                                         "0000"
+                                                         "0003020001"
+                                                         "00"
+                                                         "0001"))
                               << QVector<uint32_t>{c, a, b, b, b, b};
     }
 
@@ -149,7 +177,7 @@ private slots:
         QCOMPARE(status, 0);
         QCOMPARE(pixels.size(), 64);
         for (uint32_t p : pixels)
-            QCOMPARE(p, 0x646464u);  // a flat gray survives JPEG exactly
+            QCOMPARE(p, 0x646464u); // a flat gray survives JPEG exactly
     }
 
     // Orientation 6 turns a 16 x 8 picture (left half red, right half blue) into 8 x 16 with red on
@@ -174,8 +202,8 @@ private slots:
         QCOMPARE(QSize(pw, ph), QSize(8, 16));
         auto red = [](uint32_t p) { return (p >> 16) > 200 && (p & 0xFF) < 60; };
         auto blue = [](uint32_t p) { return (p >> 16) < 60 && (p & 0xFF) > 200; };
-        QVERIFY(red(pixels[2 * 8 + 4]));    // (4, 2)
-        QVERIFY(blue(pixels[13 * 8 + 4]));  // (4, 13)
+        QVERIFY(red(pixels[2 * 8 + 4]));   // (4, 2)
+        QVERIFY(blue(pixels[13 * 8 + 4])); // (4, 13)
     }
 
     // A JPEG cut in the middle loads as damaged; its lost part is libjpeg's even fill, the same on
@@ -204,13 +232,14 @@ private slots:
     void truncatedBmp()
     {
         const uint32_t a = 0x102030, b = 0xA0B0C0;
-        const QByteArray rows = Rows24({a, a, a, a, b, b, b, b, a, b, a, b, b, a, b, a}, 4);  // bottom first
+        const QByteArray rows =
+            Rows24({a, a, a, a, b, b, b, b, a, b, a, b, b, a, b, a}, 4); // bottom first
         const QByteArray cut = Bmp(4, 4, 24, 0, {}, rows).left(14 + 40 + 2 * 12 + 5);
         int32_t status = 0;
         const QVector<uint32_t> pixels = LoadPixels(write("cut.bmp", cut), &status);
         QCOMPARE(status, kBitmapDamaged);
         const uint32_t g = 0x808080;
-        const QVector<uint32_t> expected = {g, g, g, g,  g, g, g, g,  b, b, b, b,  a, a, a, a};
+        const QVector<uint32_t> expected = {g, g, g, g, g, g, g, g, b, b, b, b, a, a, a, a};
         QCOMPARE(pixels, expected);
     }
 
@@ -220,13 +249,20 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<int>("expected");
         QTest::newRow("missing") << "missing.bmp" << QByteArray() << kRtErrFileNotFound;
-        QTest::newRow("not a picture") << "text.jpg" << QByteArray("hello") << kRtErrUnsupportedFormat;
+        QTest::newRow("not a picture")
+            << "text.jpg" << QByteArray("hello") << kRtErrUnsupportedFormat;
         QTest::newRow("empty") << "empty.bmp" << QByteArray("") << kRtErrUnsupportedFormat;
-        QTest::newRow("BMP header only") << "short.bmp" << QByteArray("BM\x10\0\0\0", 6) << kRtErrDecode;
-        QTest::newRow("BMP without pixel data") << "nodata.bmp" << Bmp(2, 2, 24, 0, {}, {}) << kRtErrDecode;
-        QTest::newRow("BMP, JPEG inside") << "jpeg.bmp" << Bmp(2, 2, 24, 4, {}, QByteArray(16, 0)) << kRtErrUnsupportedFormat;
-        QTest::newRow("BMP, absurd size") << "huge.bmp" << Bmp(0x7FFFFFFF, -0x7FFFFFFF, 24, 0, {}, QByteArray(16, 0)) << kRtErrTooLarge;
-        QTest::newRow("BMP, height INT32_MIN") << "min.bmp" << Bmp(4, INT32_MIN, 24, 0, {}, QByteArray(16, 0)) << kRtErrDecode;
+        QTest::newRow("BMP header only")
+            << "short.bmp" << QByteArray("BM\x10\0\0\0", 6) << kRtErrDecode;
+        QTest::newRow("BMP without pixel data")
+            << "nodata.bmp" << Bmp(2, 2, 24, 0, {}, {}) << kRtErrDecode;
+        QTest::newRow("BMP, JPEG inside")
+            << "jpeg.bmp" << Bmp(2, 2, 24, 4, {}, QByteArray(16, 0)) << kRtErrUnsupportedFormat;
+        QTest::newRow("BMP, absurd size")
+            << "huge.bmp" << Bmp(0x7FFFFFFF, -0x7FFFFFFF, 24, 0, {}, QByteArray(16, 0))
+            << kRtErrTooLarge;
+        QTest::newRow("BMP, height INT32_MIN")
+            << "min.bmp" << Bmp(4, INT32_MIN, 24, 0, {}, QByteArray(16, 0)) << kRtErrDecode;
         // A real JPEG whose frame header claims 65000 x 65000: refused before anything is allocated.
         QImage small(8, 8, QImage::Format_RGB32);
         small.fill(Qt::gray);
@@ -234,7 +270,8 @@ private slots:
         const int sof = huge.indexOf(QByteArray::fromHex("ffc0"));
         huge.replace(sof + 5, 4, QByteArray::fromHex("fde8fde8"));
         QTest::newRow("JPEG, absurd size") << "huge.jpg" << huge << kRtErrTooLarge;
-        QTest::newRow("JPEG, no frame") << "noframe.jpg" << QByteArray::fromHex("ffd8ffd9") << kRtErrDecode;
+        QTest::newRow("JPEG, no frame")
+            << "noframe.jpg" << QByteArray::fromHex("ffd8ffd9") << kRtErrDecode;
     }
 
     // Refused files fail with a reason and leave the bitmap ID untouched.
@@ -269,11 +306,14 @@ private slots:
         QTest::addColumn<int>("height");
         QTest::addColumn<qint64>("dataBytes");
         // Headers only: no pixel data is needed, nor read.
-        QTest::newRow("1921 x 1080") << Bmp(1921, 1080, 24, 0, {}, {}) << 1921 << 1080 << qint64(1921) * 1080 * 4;
-        QTest::newRow("1080 x 1920, top-down") << Bmp(1080, -1920, 32, 0, {}, {}) << 1080 << 1920 << qint64(8294400);
-        QTest::newRow("widest") << Bmp(0x7FFFFFFF, 1, 1, 0, {}, {}) << 0x7FFFFFFF << 1 << qint64(0x7FFFFFFF) * 4;
-        QTest::newRow("absurd, saturates") << Bmp(0x7FFFFFFF, -0x7FFFFFFF, 8, 0, {}, {}) << 0x7FFFFFFF << 0x7FFFFFFF
-                                           << qint64(INT64_MAX);
+        QTest::newRow("1921 x 1080")
+            << Bmp(1921, 1080, 24, 0, {}, {}) << 1921 << 1080 << qint64(1921) * 1080 * 4;
+        QTest::newRow("1080 x 1920, top-down")
+            << Bmp(1080, -1920, 32, 0, {}, {}) << 1080 << 1920 << qint64(8294400);
+        QTest::newRow("widest") << Bmp(0x7FFFFFFF, 1, 1, 0, {}, {}) << 0x7FFFFFFF << 1
+                                << qint64(0x7FFFFFFF) * 4;
+        QTest::newRow("absurd, saturates") << Bmp(0x7FFFFFFF, -0x7FFFFFFF, 8, 0, {}, {})
+                                           << 0x7FFFFFFF << 0x7FFFFFFF << qint64(INT64_MAX);
         QImage image(24, 10, QImage::Format_RGB32);
         image.fill(Qt::darkGreen);
         QTest::newRow("JPEG") << Jpeg(image) << 24 << 10 << qint64(960);

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Panel files, callback binding, event dispatch, the event loop, readouts and canvas drawing on the
 // GUI thread.
-#include "cindral/engine/tests/Fixtures.h"
 #include "cindral/engine/PanelFileLocation.h"
 #include "cindral/engine/RunTime.h"
 #include "cindral/engine/RunTimeTest.h"
+#include "cindral/engine/tests/Fixtures.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -56,10 +56,10 @@ int onQuitButton(int, int, int event, void*, int, int)
     return 0;
 }
 
-const CallbackEntry kCallbacks[] = {RT_CALLBACK(onButton), RT_CALLBACK(onCanvas), RT_CALLBACK(onPanel),
-                                    RT_CALLBACK(onQuitButton)};
+const CallbackEntry kCallbacks[] = {RT_CALLBACK(onButton), RT_CALLBACK(onCanvas),
+                                    RT_CALLBACK(onPanel), RT_CALLBACK(onQuitButton)};
 
-}  // namespace
+} // namespace
 
 class tst_Panels : public QObject {
     Q_OBJECT
@@ -80,11 +80,12 @@ class tst_Panels : public QObject {
     // A shown panel: canvas 2 (6 x 5), button 3, readout 6, quit button 9.
     int32_t standardPanel()
     {
-        const int32_t h = load(Panel(1, "onPanel",
-                                     Control("CanvasControl", 2, "onCanvas", 0, 0, 6, 5)
-                                         + Control("QPushButton", 3, "onButton", 10, 0, 60, 24)
-                                         + Control("QSpinBox", 6, "", 10, 30, 80, 24)
-                                         + Control("QPushButton", 9, "onQuitButton", 100, 0, 60, 24)));
+        const int32_t h =
+            load(Panel(1, "onPanel",
+                       Control("CanvasControl", 2, "onCanvas", 0, 0, 6, 5)
+                           + Control("QPushButton", 3, "onButton", 10, 0, 60, 24)
+                           + Control("QSpinBox", 6, "", 10, 30, 80, 24)
+                           + Control("QPushButton", 9, "onQuitButton", 100, 0, 60, 24)));
         if (h > 0) {
             DisplayPanel(h);
             if (!QTest::qWaitForWindowExposed(PanelWidget(h)))
@@ -134,19 +135,31 @@ private slots:
         QTest::addColumn<int>("resourceId");
         QTest::addColumn<int>("expected");
         const QByteArray button = Control("QPushButton", 3, "onButton");
-        QTest::newRow("unknown control callback") << Panel(1, "", Control("QPushButton", 3, "system")) << 1 << kRtErrUnknownCallback;
-        QTest::newRow("unknown panel callback") << Panel(1, "onClose", button) << 1 << kRtErrUnknownCallback;
-        QTest::newRow("panel callback on a button") << Panel(1, "", Control("QPushButton", 3, "onPanel")) << 1 << kRtErrUnknownCallback;
-        QTest::newRow("control callback on the panel") << Panel(1, "onButton", button) << 1 << kRtErrUnknownCallback;
-        QTest::newRow("other resource ID") << Panel(1, "onPanel", button) << 2 << kRtErrResourceNotFound;
-        QTest::newRow("no panel ID") << QByteArray("<ui version=\"4.0\"><widget class=\"QWidget\" name=\"P\"/></ui>") << 1 << kRtErrBadPanelFile;
+        QTest::newRow("unknown control callback")
+            << Panel(1, "", Control("QPushButton", 3, "system")) << 1 << kRtErrUnknownCallback;
+        QTest::newRow("unknown panel callback")
+            << Panel(1, "onClose", button) << 1 << kRtErrUnknownCallback;
+        QTest::newRow("panel callback on a button")
+            << Panel(1, "", Control("QPushButton", 3, "onPanel")) << 1 << kRtErrUnknownCallback;
+        QTest::newRow("control callback on the panel")
+            << Panel(1, "onButton", button) << 1 << kRtErrUnknownCallback;
+        QTest::newRow("other resource ID")
+            << Panel(1, "onPanel", button) << 2 << kRtErrResourceNotFound;
+        QTest::newRow("no panel ID")
+            << QByteArray("<ui version=\"4.0\"><widget class=\"QWidget\" name=\"P\"/></ui>") << 1
+            << kRtErrBadPanelFile;
         QTest::newRow("not XML") << QByteArray("BM this is no panel") << 1 << kRtErrBadPanelFile;
         QTest::newRow("empty file") << QByteArray() << 1 << kRtErrBadPanelFile;
-        QTest::newRow("class not allowed") << Panel(1, "", Control("QLineEdit", 4, "")) << 1 << kRtErrBadPanelFile;
-        QTest::newRow("duplicate control ID") << Panel(1, "", button + Control("QSpinBox", 3, "")) << 1 << kRtErrBadPanelFile;
-        QTest::newRow("control ID 0") << Panel(1, "", Control("QSpinBox", 0, "")) << 1 << kRtErrBadPanelFile;
-        QTest::newRow("ID on a label") << Panel(1, "", Control("QLabel", 5, "")) << 1 << kRtErrBadPanelFile;
-        QTest::newRow("canvas without a size") << Panel(1, "", Control("CanvasControl", 2, "", 0, 0, 0, 0)) << 1 << kRtErrBadPanelFile;
+        QTest::newRow("class not allowed")
+            << Panel(1, "", Control("QLineEdit", 4, "")) << 1 << kRtErrBadPanelFile;
+        QTest::newRow("duplicate control ID")
+            << Panel(1, "", button + Control("QSpinBox", 3, "")) << 1 << kRtErrBadPanelFile;
+        QTest::newRow("control ID 0")
+            << Panel(1, "", Control("QSpinBox", 0, "")) << 1 << kRtErrBadPanelFile;
+        QTest::newRow("ID on a label")
+            << Panel(1, "", Control("QLabel", 5, "")) << 1 << kRtErrBadPanelFile;
+        QTest::newRow("canvas without a size")
+            << Panel(1, "", Control("CanvasControl", 2, "", 0, 0, 0, 0)) << 1 << kRtErrBadPanelFile;
     }
 
     // A refused file leaves no window behind and the panel in use untouched.
@@ -169,13 +182,15 @@ private slots:
         QCOMPARE(LoadPanel(0, m_dir.path().toUtf8().constData(), 1), kRtErrNotRegularFile);
         const QByteArray fifo = path("fifo.uir").toUtf8();
         QCOMPARE(mkfifo(fifo.constData(), 0600), 0);
-        QCOMPARE(LoadPanel(0, fifo.constData(), 1), kRtErrNotRegularFile);  // returns, does not wait for a writer
+        QCOMPARE(LoadPanel(0, fifo.constData(), 1),
+                 kRtErrNotRegularFile); // returns, does not wait for a writer
         QCOMPARE(LoadPanel(1, path("missing.uir").toUtf8().constData(), 1), kRtErrBadArgument);
     }
 
     void bareNameIsLookedUpNextToTheExecutable()
     {
-        const QString name = QStringLiteral("tst_engine_panels_%1.uir").arg(QCoreApplication::applicationPid());
+        const QString name =
+            QStringLiteral("tst_engine_panels_%1.uir").arg(QCoreApplication::applicationPid());
         const QString file = QCoreApplication::applicationDirPath() + u'/' + name;
         QVERIFY(Write(file, Panel(1, "", Control("QSpinBox", 6, ""))));
         const QString cwd = QDir::currentPath();
@@ -203,15 +218,24 @@ private slots:
         const QString beside = QStringLiteral("@/bin/cindral.uir");
         const QString shared = QStringLiteral("@/share/cindral/cindral.uir");
         const QString own = QStringLiteral("@/share/cindral/cindral_dbg.uir");
-        QTest::newRow("beside the program first") << QStringList{beside, shared} << "cindral" << "cindral.uir" << beside;
-        QTest::newRow("installed data folder") << QStringList{shared} << "cindral" << "cindral.uir" << shared;
-        QTest::newRow("the program's own file") << QStringList{shared, own} << "cindral_dbg" << "cindral.uir" << own;
-        QTest::newRow("own file missing: the shared one") << QStringList{shared} << "cindral_dbg" << "cindral.uir" << shared;
-        QTest::newRow("not another program's file") << QStringList{own} << "cindral" << "cindral.uir" << beside;
-        QTest::newRow("nowhere: reported beside the program") << QStringList{} << "cindral" << "cindral.uir" << beside;
-        QTest::newRow("a folder in the name") << QStringList{QStringLiteral("@/share/cindral/sub/p.uir")} << "cindral"
-                                              << "sub/p.uir" << "@/share/cindral/sub/p.uir";
-        QTest::newRow("absolute path as it is") << QStringList{shared} << "cindral" << "@/cwd/cindral.uir"
+        QTest::newRow("beside the program first") << QStringList{beside, shared} << "cindral"
+                                                  << "cindral.uir" << beside;
+        QTest::newRow("installed data folder") << QStringList{shared} << "cindral"
+                                               << "cindral.uir" << shared;
+        QTest::newRow("the program's own file") << QStringList{shared, own} << "cindral_dbg"
+                                                << "cindral.uir" << own;
+        QTest::newRow("own file missing: the shared one") << QStringList{shared} << "cindral_dbg"
+                                                          << "cindral.uir" << shared;
+        QTest::newRow("not another program's file") << QStringList{own} << "cindral"
+                                                    << "cindral.uir" << beside;
+        QTest::newRow("nowhere: reported beside the program") << QStringList{} << "cindral"
+                                                              << "cindral.uir" << beside;
+        QTest::newRow("a folder in the name")
+            << QStringList{QStringLiteral("@/share/cindral/sub/p.uir")} << "cindral"
+            << "sub/p.uir"
+            << "@/share/cindral/sub/p.uir";
+        QTest::newRow("absolute path as it is") << QStringList{shared} << "cindral"
+                                                << "@/cwd/cindral.uir"
                                                 << "@/cwd/cindral.uir";
     }
 
@@ -231,7 +255,8 @@ private slots:
         }
         const QString cwd = QDir::currentPath();
         QDir::setCurrent(at("@/cwd"));
-        const QString found = rt::PanelFilePath(at(name), at("@/bin"), program, QStringLiteral("../share/cindral"));
+        const QString found =
+            rt::PanelFilePath(at(name), at("@/bin"), program, QStringLiteral("../share/cindral"));
         QDir::setCurrent(cwd);
         QCOMPARE(found, at(expected));
     }
@@ -239,14 +264,15 @@ private slots:
     void eventsReachTheirCallbacks()
     {
         QTest::mouseClick(ControlWidget(m_panel, 3), Qt::LeftButton);
-        QVERIFY(!PanelWidget(m_panel)->close());  // the close box does not close the panel
-        QMouseEvent move(QEvent::MouseMove, QPointF(5, 3), QPointF(5, 3), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QVERIFY(!PanelWidget(m_panel)->close()); // the close box does not close the panel
+        QMouseEvent move(QEvent::MouseMove, QPointF(5, 3), QPointF(5, 3), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(ControlWidget(m_panel, 2), &move);
 
         const std::vector<Event> expected = {
             {m_panel, 3, kEventCommit, 0, 0},
             {m_panel, -1, kEventClose, 0, 0},
-            {m_panel, 2, kEventPointerMove, 3, 5},  // data 1 = y, data 2 = x
+            {m_panel, 2, kEventPointerMove, 3, 5}, // data 1 = y, data 2 = x
         };
         QCOMPARE(gEvents, expected);
         QVERIFY(PanelWidget(m_panel)->isVisible());
@@ -258,7 +284,7 @@ private slots:
         QVERIFY(quit);
         QTimer::singleShot(0, quit, [quit, this] {
             QTest::mouseClick(quit, Qt::LeftButton);
-            QTest::mouseClick(quit, Qt::LeftButton);           // after the quit: not dispatched
+            QTest::mouseClick(quit, Qt::LeftButton); // after the quit: not dispatched
             QTest::mouseClick(ControlWidget(m_panel, 3), Qt::LeftButton);
             QVERIFY(!PanelWidget(m_panel)->close());
         });
@@ -284,7 +310,7 @@ private slots:
         QCOMPARE(ShownValue(m_panel, 6), std::optional<int32_t>(INT32_MIN));
         QCOMPARE(SetCtrlVal(m_panel, 6, 1920), 0);
         QCOMPARE(ShownValue(m_panel, 6), std::optional<int32_t>(1920));
-        QCOMPARE(SetCtrlVal(m_panel, 2, 1), kRtErrBadControl);    // a canvas is no readout
+        QCOMPARE(SetCtrlVal(m_panel, 2, 1), kRtErrBadControl); // a canvas is no readout
         QCOMPARE(SetCtrlVal(m_panel, 77, 1), kRtErrBadControl);
         QCOMPARE(SetCtrlVal(m_panel + 1000, 6, 1), kRtErrBadPanel);
     }
@@ -292,7 +318,8 @@ private slots:
     void canvasDrawing()
     {
         // 3 x 2, 24 bits, bottom row first; blue 0x20.. on the top row, 0x30.. on the bottom one.
-        const QByteArray rows = QByteArray::fromHex("300000310000320000000000" "200000210000220000000000");
+        const QByteArray rows = QByteArray::fromHex("300000310000320000000000"
+                                                    "200000210000220000000000");
         QVERIFY(Write(path("3x2.bmp"), bmpfiles::Bmp(3, 2, 24, 0, {}, rows)));
         int32_t bitmap = 0;
         QCOMPARE(GetBitmapFromFile(path("3x2.bmp").toUtf8().constData(), &bitmap), 0);
@@ -302,12 +329,16 @@ private slots:
             return CanvasGetPixel(m_panel, 2, MakePoint(x, y), &c) == 0 ? c : -1;
         };
         // Whole bitmap at the top-left, unscaled.
-        QCOMPARE(CanvasDrawBitmap(m_panel, 2, bitmap, MakeRect(0, 0, -1, -1), MakeRect(0, 0, -2, -2)), 0);
+        QCOMPARE(
+            CanvasDrawBitmap(m_panel, 2, bitmap, MakeRect(0, 0, -1, -1), MakeRect(0, 0, -2, -2)),
+            0);
         QCOMPARE(pixel(0, 0), 0x20);
         QCOMPARE(pixel(2, 1), 0x32);
         QCOMPARE(pixel(3, 0), 0xFFFFFF);
         // Near the corner: clipped to the canvas.
-        QCOMPARE(CanvasDrawBitmap(m_panel, 2, bitmap, MakeRect(0, 0, -1, -1), MakeRect(4, 4, -2, -2)), 0);
+        QCOMPARE(
+            CanvasDrawBitmap(m_panel, 2, bitmap, MakeRect(0, 0, -1, -1), MakeRect(4, 4, -2, -2)),
+            0);
         QCOMPARE(pixel(4, 4), 0x20);
         QCOMPARE(pixel(5, 4), 0x21);
         // Clear from (1, 1) to the edges.
@@ -327,12 +358,15 @@ private slots:
         QCOMPARE(untouched, 12345);
         QCOMPARE(SetCtrlAttribute(m_panel, 2, 999, 0), kRtErrBadAttribute);
         QCOMPARE(SetCtrlAttribute(m_panel, 6, kAttrPenColor, 0), kRtErrBadAttribute);
-        QCOMPARE(CanvasDrawBitmap(m_panel, 2, bitmap + 1000, MakeRect(0, 0, -1, -1), MakeRect(0, 0, -2, -2)), kRtErrBadBitmap);
+        QCOMPARE(CanvasDrawBitmap(m_panel, 2, bitmap + 1000, MakeRect(0, 0, -1, -1),
+                                  MakeRect(0, 0, -2, -2)),
+                 kRtErrBadBitmap);
 
         // What the widget paints is what the canvas holds.
         const QImage pixels = CanvasPixels(m_panel, 2);
         QCOMPARE(pixels.size(), QSize(6, 5));
-        const QImage shown = ControlWidget(m_panel, 2)->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage shown =
+            ControlWidget(m_panel, 2)->grab().toImage().convertToFormat(QImage::Format_RGB32);
         QCOMPARE(shown, pixels);
         QCOMPARE(DiscardBitmap(bitmap), 0);
         QCOMPARE(DiscardBitmap(bitmap), kRtErrBadBitmap);
@@ -345,8 +379,9 @@ private slots:
         QTemporaryDir pictures;
         for (const char* name : {"IMG.JPG", "b.Bmp", "c.jpg", "notes.txt"})
             QVERIFY(Write(pictures.filePath(QString::fromLatin1(name)), "x"));
-        const char* title = "\xec\x9d\xb4\xeb\xaf\xb8\xec\xa7\x80 \xed\x8c\x8c\xec\x9d\xbc\xec\x9d\x84 "
-                            "\xec\x84\xa0\xed\x83\x9d\xed\x95\x98\xec\x84\xb8\xec\x9a\x94.";
+        const char* title =
+            "\xec\x9d\xb4\xeb\xaf\xb8\xec\xa7\x80 \xed\x8c\x8c\xec\x9d\xbc\xec\x9d\x84 "
+            "\xec\x84\xa0\xed\x83\x9d\xed\x95\x98\xec\x84\xb8\xec\x9a\x94.";
         QString shownTitle;
         QStringList listed;
         std::optional<QString> answer = pictures.filePath("IMG.JPG");
@@ -368,7 +403,9 @@ private slots:
         });
         char path[kMaxPathLength];
         const QByteArray start = pictures.path().toUtf8();
-        QCOMPARE(FileSelectPopup(start.constData(), "*.bmp;*.jpg", "*.bmp;*.jpg", title, 2, 0, 0, 1, 0, path), kFileSelected);
+        QCOMPARE(FileSelectPopup(start.constData(), "*.bmp;*.jpg", "*.bmp;*.jpg", title, 2, 0, 0, 1,
+                                 0, path),
+                 kFileSelected);
         QCOMPARE(QString::fromUtf8(path), pictures.filePath("IMG.JPG"));
         QCOMPARE(shownTitle, QString::fromUtf8(title));
         QCOMPARE(shownTitle.size(), 14);
@@ -376,10 +413,14 @@ private slots:
         QCOMPARE(listed, QStringList({"IMG.JPG", "b.Bmp", "c.jpg"}));
 
         answer = std::nullopt;
-        QCOMPARE(FileSelectPopup(start.constData(), "*.bmp;*.jpg", "*.bmp;*.jpg", title, 2, 0, 0, 1, 0, path), kFileSelectCancelled);
+        QCOMPARE(FileSelectPopup(start.constData(), "*.bmp;*.jpg", "*.bmp;*.jpg", title, 2, 0, 0, 1,
+                                 0, path),
+                 kFileSelectCancelled);
         QCOMPARE(path[0], '\0');
         answer = QLatin1Char('/') + QString(300, u'a');
-        QCOMPARE(FileSelectPopup(start.constData(), "*.bmp;*.jpg", "*.bmp;*.jpg", title, 2, 0, 0, 1, 0, path), kRtErrPathTooLong);
+        QCOMPARE(FileSelectPopup(start.constData(), "*.bmp;*.jpg", "*.bmp;*.jpg", title, 2, 0, 0, 1,
+                                 0, path),
+                 kRtErrPathTooLong);
         QCOMPARE(path[0], '\0');
         SetFileDialogHook({});
     }
@@ -415,7 +456,8 @@ private slots:
         });
         char path[kMaxPathLength];
         const QByteArray start = m_dir.path().toUtf8();
-        QCOMPARE(FileSelectPopup(start.constData(), "*.jpg", "*.jpg", "t", label, 0, 0, 1, makeDirectory, path),
+        QCOMPARE(FileSelectPopup(start.constData(), "*.jpg", "*.jpg", "t", label, 0, 0, 1,
+                                 makeDirectory, path),
                  kFileSelectCancelled);
         SetFileDialogHook({});
         QCOMPARE(shownText, acceptText);
@@ -430,8 +472,10 @@ private slots:
             return std::nullopt;
         });
         char path[kMaxPathLength] = "x";
-        QCOMPARE(FileSelectPopup("", "*.jpg", "*.jpg", "t", 4, 0, 0, 1, 0, path), kRtErrBadArgument);
-        QCOMPARE(FileSelectPopup("", "*.jpg", "*.jpg", "t", -1, 0, 0, 1, 0, path), kRtErrBadArgument);
+        QCOMPARE(FileSelectPopup("", "*.jpg", "*.jpg", "t", 4, 0, 0, 1, 0, path),
+                 kRtErrBadArgument);
+        QCOMPARE(FileSelectPopup("", "*.jpg", "*.jpg", "t", -1, 0, 0, 1, 0, path),
+                 kRtErrBadArgument);
         SetFileDialogHook({});
         QVERIFY(!shown);
         QCOMPARE(path[0], '\0');

@@ -2,8 +2,8 @@
 // The shared table of picture files through the engine's bitmaps: each file loads, loads damaged
 // or is refused as the table says, with exactly the picture reader's pixels at depth 32.
 #include "cindral/engine/EngineFiles.h"
-#include "picturefile/tests/PictureFileTable.h"
 #include "cindral/engine/RunTime.h"
+#include "picturefile/tests/PictureFileTable.h"
 
 #include <QFile>
 #include <QtTest>
@@ -40,7 +40,8 @@ private slots:
             QCOMPARE(GetBitmapInfo(id, nullptr, &size, nullptr), 0);
             QByteArray bits(size, '\0');
             QCOMPARE(GetBitmapData(id, &rowBytes, &depth, &width, &height, nullptr,
-                                   reinterpret_cast<unsigned char*>(bits.data()), nullptr), 0);
+                                   reinterpret_cast<unsigned char*>(bits.data()), nullptr),
+                     0);
             QCOMPARE(depth, 32);
             QCOMPARE(rowBytes, 4 * width);
             QCOMPARE(qint64(size), qint64(rowBytes) * height);
@@ -48,7 +49,8 @@ private slots:
             std::memcpy(outcome.image.bits(), bits.constData(), std::size_t(size));
             DiscardBitmap(id);
         }
-        picturefiletable::checkRow(outcome, picturefile::ReadPictureFile(path, rt::EnginePictureLimits()));
+        picturefiletable::checkRow(outcome,
+                                   picturefile::ReadPictureFile(path, rt::EnginePictureLimits()));
     }
 };
 

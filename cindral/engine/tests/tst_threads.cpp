@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The engine from pool threads: values and points handed to the GUI thread, function IDs released
 // exactly once, popups raised by workers, and waits that cannot deadlock.
-#include "cindral/engine/tests/Fixtures.h"
 #include "cindral/engine/RunTime.h"
 #include "cindral/engine/RunTimeTest.h"
+#include "cindral/engine/tests/Fixtures.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -116,7 +116,7 @@ int waitForSelf(void*)
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 class tst_Threads : public QObject {
     Q_OBJECT
@@ -134,10 +134,11 @@ private slots:
         QVERIFY(InitRunTimeEngineEx(qApp, nullptr, nullptr) != 0);
         QCOMPARE(RegisterCallbacks(kCallbacks, std::size(kCallbacks)), 0);
         const QString file = m_dir.filePath("p.uir");
-        QVERIFY(Write(file, Panel(1, "", Control("CanvasControl", 2, "", 0, 0, 8, 4)
-                                             + Control("QPushButton", 3, "onButton", 0, 10, 60, 24)
-                                             + Control("QSpinBox", 13, "", 0, 40, 80, 24)
-                                             + Control("QSpinBox", 14, "", 0, 70, 80, 24))));
+        QVERIFY(Write(file, Panel(1, "",
+                                  Control("CanvasControl", 2, "", 0, 0, 8, 4)
+                                      + Control("QPushButton", 3, "onButton", 0, 10, 60, 24)
+                                      + Control("QSpinBox", 13, "", 0, 40, 80, 24)
+                                      + Control("QSpinBox", 14, "", 0, 70, 80, 24))));
         gPanel = LoadPanel(0, file.toUtf8().constData(), 1);
         QVERIFY(gPanel > 0);
         DisplayPanel(gPanel);
@@ -169,7 +170,8 @@ private slots:
         QTRY_COMPARE(ShownValue(gPanel, 13), std::optional<int32_t>(3));
         QTRY_COMPARE(ShownValue(gPanel, 14), std::optional<int32_t>(7));
         QWidget* canvas = ControlWidget(gPanel, 2);
-        QTRY_COMPARE(canvas->grab().toImage().convertToFormat(QImage::Format_RGB32), CanvasPixels(gPanel, 2));
+        QTRY_COMPARE(canvas->grab().toImage().convertToFormat(QImage::Format_RGB32),
+                     CanvasPixels(gPanel, 2));
         const QImage pixels = CanvasPixels(gPanel, 2);
         for (int y = 0; y < 4; ++y)
             for (int x = 0; x < 8; ++x)
@@ -205,12 +207,13 @@ private slots:
         QCOMPARE(CmtReleaseThreadPoolFunctionID(kDefaultPool, running), 0);
         QCOMPARE(CmtReleaseThreadPoolFunctionID(kDefaultPool, running), kRtErrBadFunctionId);
         gStop = true;
-        QCOMPARE(WaitForPoolFunction(kDefaultPool, running, 0), 0);  // still waitable once released
+        QCOMPARE(WaitForPoolFunction(kDefaultPool, running, 0), 0); // still waitable once released
         QCOMPARE(CmtReleaseThreadPoolFunctionID(kDefaultPool, running), kRtErrBadFunctionId);
 
         QCOMPARE(CmtReleaseThreadPoolFunctionID(kDefaultPool, 0x7FFFFFF0), kRtErrBadFunctionId);
         QCOMPARE(CmtReleaseThreadPoolFunctionID(0, self.id), kRtErrBadPool);
-        QCOMPARE(CmtScheduleThreadPoolFunction(kDefaultPool, nullptr, nullptr, nullptr), kRtErrBadArgument);
+        QCOMPARE(CmtScheduleThreadPoolFunction(kDefaultPool, nullptr, nullptr, nullptr),
+                 kRtErrBadArgument);
         QCOMPARE(WaitForPoolFunction(kDefaultPool, 0x7FFFFFF0, 0), kRtErrBadFunctionId);
     }
 
@@ -235,7 +238,7 @@ private slots:
             onGui = QThread::currentThread() == qApp->thread();
         });
         const int32_t id = schedule(popup);
-        QCOMPARE(WaitForPoolFunction(kDefaultPool, id, 0), 0);  // the wait serves the popup
+        QCOMPARE(WaitForPoolFunction(kDefaultPool, id, 0), 0); // the wait serves the popup
         QVERIFY(gFinished);
         QCOMPARE(title, QStringLiteral("Error"));
         QCOMPARE(message, QStringLiteral("This image doesn't have RGB information"));
@@ -285,7 +288,7 @@ private slots:
         QVERIFY(gFinished);
         QVERIFY(!dispatched);
         QCOMPARE(gClicks.load(), 0);
-        QVERIFY(SendControlEvent(gPanel, 3, kEventCommit, 0, 0));  // afterwards they run again
+        QVERIFY(SendControlEvent(gPanel, 3, kEventCommit, 0, 0)); // afterwards they run again
         QCOMPARE(gClicks.load(), 1);
         CmtReleaseThreadPoolFunctionID(kDefaultPool, id);
     }
