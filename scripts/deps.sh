@@ -11,6 +11,7 @@ packages=(
   libjpeg62-turbo-dev
   libxcb1-dev
   help2man   # tintwise-report's manual page, made from its --help
+  clang-format   # the code_format test holds the tree to .clang-format
   # tests: a real X server, desktop-file and metainfo validators, the Debian package's tools
   xvfb xauth xdotool
   desktop-file-utils appstream dpkg-dev file
