@@ -101,10 +101,12 @@ private slots:
         const QImage picture = picturefixtures::gradientFixture(64, 64);
         const QByteArray jpeg = picturefixtures::encodeJpeg(picture);
         QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("in/sub")));
-        writeFile(m_dir.filePath(QStringLiteral("in/good.bmp")), picturefixtures::encodeBmp(picture, 24, false));
+        writeFile(m_dir.filePath(QStringLiteral("in/good.bmp")),
+                  picturefixtures::encodeBmp(picture, 24, false));
         writeFile(m_dir.filePath(QStringLiteral("in/short.jpg")), jpeg.left(jpeg.size() * 2 / 3));
         writeFile(m_dir.filePath(QStringLiteral("in/text.jpg")), "just some text\n");
-        writeFile(m_dir.filePath(QStringLiteral("in/sub/good.bmp")), picturefixtures::encodeBmp(picture, 24, false));
+        writeFile(m_dir.filePath(QStringLiteral("in/sub/good.bmp")),
+                  picturefixtures::encodeBmp(picture, 24, false));
         writeFile(m_dir.filePath(QStringLiteral("blocked")), QByteArray());
     }
 
@@ -116,7 +118,8 @@ private slots:
         QCOMPARE(help.count(translation_testing::kOpen), 7);
 
         const QString version = versionText();
-        const QString firstLine = QStringLiteral("tintwise-report (Tintwise) " TINTWISE_VERSION "\n");
+        const QString firstLine =
+            QStringLiteral("tintwise-report (Tintwise) " TINTWISE_VERSION "\n");
         QVERIFY2(version.startsWith(firstLine), qPrintable(version));
         QVERIFY(!hasWords(version.mid(firstLine.size())));
     }
@@ -130,7 +133,8 @@ private slots:
         QTest::newRow("a missing value") << QStringList{"--mono", "a.jpg", "-j"};
         QTest::newRow("no search") << QStringList{"a.jpg"};
         QTest::newRow("no picture") << QStringList{"--mono"};
-        QTest::newRow("two pictures, one mask name") << QStringList{"--mono", "--mask=m", "in", "in/sub"};
+        QTest::newRow("two pictures, one mask name")
+            << QStringList{"--mono", "--mask=m", "in", "in/sub"};
     }
     void wrongCommandLines()
     {
@@ -142,8 +146,10 @@ private slots:
         const QString prefix = QStringLiteral("tintwise-report: ");
         QVERIFY2(printed.err[0].startsWith(prefix), qPrintable(printed.err[0]));
         for (const QString& line : {printed.err[0].mid(prefix.size()), printed.err[1]})
-            QVERIFY2(line.startsWith(translation_testing::kOpen) && !hasWords(line), qPrintable(line));
-        QCOMPARE(printed.err[1], QStringLiteral("⟦Try 'tintwise-report --help' for more information.⟧"));
+            QVERIFY2(line.startsWith(translation_testing::kOpen) && !hasWords(line),
+                     qPrintable(line));
+        QCOMPARE(printed.err[1],
+                 QStringLiteral("⟦Try 'tintwise-report --help' for more information.⟧"));
     }
 
     // A missing file and one that is no picture are refused, a picture cut short is read damaged,
@@ -154,38 +160,41 @@ private slots:
         QTest::addColumn<QString>("format");
         QTest::addColumn<QString>("header");
         QTest::addColumn<QString>("damagedRowEnd");
-        QTest::newRow("csv") << "csv" << "path,width,height,red,red_percent,yellow,yellow_percent,damaged"
+        QTest::newRow("csv") << "csv"
+                             << "path,width,height,red,red_percent,yellow,yellow_percent,damaged"
                              << ",true";
-        QTest::newRow("json") << "json" << "[" << "\"damaged\": true},";
-        QTest::newRow("table") << "table"
-                               << "⟦Path⟧          ⟦Width⟧ ⟦Height⟧     ⟦Red⟧  ⟦Red %⟧  ⟦Yellow⟧ ⟦Yellow %⟧ ⟦Damaged⟧"
-                               << " ⟦damaged⟧";
+        QTest::newRow("json") << "json"
+                              << "["
+                              << "\"damaged\": true},";
+        QTest::newRow("table")
+            << "table"
+            << "⟦Path⟧          ⟦Width⟧ ⟦Height⟧     ⟦Red⟧  ⟦Red %⟧  ⟦Yellow⟧ ⟦Yellow %⟧ ⟦Damaged⟧"
+            << " ⟦damaged⟧";
     }
     void problemsAndRows()
     {
         QFETCH(QString, format);
         QFETCH(QString, header);
         QFETCH(QString, damagedRowEnd);
-        const Printed printed = runCommand({"--mono", "-f", format, "--marks=blocked/marks", "in", "gone.jpg"},
-                                           m_dir.path());
+        const Printed printed = runCommand(
+            {"--mono", "-f", format, "--marks=blocked/marks", "in", "gone.jpg"}, m_dir.path());
         QCOMPARE(printed.status, 1);
         QCOMPARE(printed.out.value(0), header);
         QCOMPARE(printed.out.filter(damagedRowEnd).size(), 1);
         QVERIFY(printed.out.filter(QStringLiteral("short.jpg")).first().endsWith(damagedRowEnd));
 
-        const QStringList expected{"in/good.bmp: ⟦not written⟧: ",
-                                   "in/short.jpg: ⟦damaged, classified as read⟧: ",
-                                   "in/short.jpg: ⟦not written⟧: ",
-                                   "in/sub/good.bmp: ⟦not written⟧: ",
-                                   "in/text.jpg: ⟦refused⟧: ",
-                                   "gone.jpg: ⟦refused⟧: "};
+        const QStringList expected{
+            "in/good.bmp: ⟦not written⟧: ",  "in/short.jpg: ⟦damaged, classified as read⟧: ",
+            "in/short.jpg: ⟦not written⟧: ", "in/sub/good.bmp: ⟦not written⟧: ",
+            "in/text.jpg: ⟦refused⟧: ",      "gone.jpg: ⟦refused⟧: "};
         QCOMPARE(printed.err.size(), expected.size());
         for (qsizetype i = 0; i < expected.size(); ++i) {
             const QString line = printed.err[i];
             const QString start = QStringLiteral("tintwise-report: ") + expected[i];
             QVERIFY2(line.startsWith(start), qPrintable(line));
             const QString problem = line.mid(start.size());
-            QVERIFY2(problem.startsWith(translation_testing::kOpen) && !hasWords(problem), qPrintable(line));
+            QVERIFY2(problem.startsWith(translation_testing::kOpen) && !hasWords(problem),
+                     qPrintable(line));
         }
     }
 
@@ -193,7 +202,8 @@ private slots:
     // and the numbers stay under it, right-aligned.
     void tableColumnsFitTheirHeadings()
     {
-        const Printed printed = runCommand({"--low-saturation", "-t", "5", "-f", "table", "in/good.bmp"}, m_dir.path());
+        const Printed printed =
+            runCommand({"--low-saturation", "-t", "5", "-f", "table", "in/good.bmp"}, m_dir.path());
         QCOMPARE(printed.status, 0);
         QCOMPARE(printed.out.size(), 2);
         const QString& header = printed.out[0];
@@ -234,7 +244,8 @@ private slots:
         const auto used = m_translator.used();
         QVERIFY(used.size() > 20);
         const QString missing = translation_testing::missingFrom(source, used);
-        QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("not in tintwise-report.ts:\n") + missing));
+        QVERIFY2(missing.isEmpty(),
+                 qPrintable(QStringLiteral("not in tintwise-report.ts:\n") + missing));
     }
 
 private:
