@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -29,7 +30,9 @@ QString durationText(double seconds)
 
 QString progressText(size_t done, size_t total, double elapsedSeconds, int columns)
 {
-    const QString count = Text::tr("%1/%2 pictures").arg(done).arg(total);
+    // The plural form follows the number of all pictures.
+    const QString count =
+        Text::tr("%1/%n pictures", nullptr, int(std::min<size_t>(total, INT_MAX))).arg(done);
     QString speed;
     if (done > 0 && elapsedSeconds > 0) {
         const double rate = double(done) / elapsedSeconds;

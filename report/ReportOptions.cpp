@@ -168,74 +168,82 @@ ParsedCommandLine parseCommandLine(int argc, char* argv[], ReportFormat formatOn
     return parsed;
 }
 
+// In paragraphs, so that a change to one leaves the translations of the others as they are.
 QString helpText()
 {
     return Text::tr(
-        "Usage: tintwise-report [OPTION]... FILE|FOLDER...\n"
-        "Classify the pixels of JPG and BMP pictures by Tintwise's rules and print, for\n"
-        "each picture, its size and how many of its pixels each mark covers.\n"
-        "\n"
-        "Files named on the command line are read whatever their names. Folders are\n"
-        "searched recursively for files named *.jpg, *.jpeg and *.bmp, in any case;\n"
-        "folders reached through symbolic links are not entered. Pictures are read as\n"
-        "Tintwise opens them: JPEG, BMP and PNG by their content, turned upright by\n"
-        "their Exif orientation, at most 65535 pixels a side and 268 megapixels.\n"
-        "\n"
-        "The search, one of:\n"
-        "  -m, --mono            mark in red the pixels whose red, green and blue are\n"
-        "                          equal, and in yellow those whose channels differ by\n"
-        "                          no more than the colour range\n"
-        "  -r, --range=N         colour range of the mono search, 0 to 5 (default 0)\n"
-        "  -l, --low-saturation  mark in cyan the pixels of saturation 1% up to the\n"
-        "                          threshold\n"
-        "  -t, --threshold=N     threshold of the low-saturation search, 1 to 20\n"
-        "                          percent\n"
-        "  -z, --check-zero      also mark the pixels of saturation 0, in red\n"
-        "\n"
-        "Output:\n"
-        "  -f, --format=FORMAT   csv, json or table; a table when the output is a\n"
-        "                          terminal, CSV otherwise\n"
-        "      --marks=FOLDER    write each picture with its marks drawn over it, as\n"
-        "                          Tintwise shows them, to FOLDER/NAME.png\n"
-        "      --mask=FOLDER     write each picture's mask to FOLDER/NAME.png: 1 bit,\n"
-        "                          white where marked, when the search marks in one\n"
-        "                          colour; otherwise 8 bits, 255 where red, 128 where\n"
-        "                          yellow or cyan, 0 elsewhere\n"
-        "  -j, --jobs=N          read N pictures at a time (default: one per processor)\n"
-        "  -h, --help            display this help and exit\n"
-        "  -V, --version         output version information and exit\n"
-        "\n"
-        "NAME is the picture's path below the FOLDER argument it was found in, or its\n"
-        "file name when it was named itself, with .png added: with --marks=out,\n"
-        "photos/2024/a.jpg is written to out/2024/a.jpg.png when the argument was\n"
-        "photos, and to out/a.jpg.png when it was photos/2024/a.jpg. Two pictures that\n"
-        "would be written under one name stop the run before it starts.\n"
-        "\n"
-        "Each row holds the picture's path, width and height, the number and the\n"
-        "percentage of its pixels in each of the search's two marks (red and yellow, or\n"
-        "red and cyan), and whether the picture is damaged. A damaged picture is\n"
-        "classified as Tintwise shows it, with the part that could not be read in gray.\n"
-        "Pictures that cannot be read get one line on the standard error and no row;\n"
-        "the others are still read. On a terminal the standard error shows the\n"
-        "progress: pictures done, pictures a second and the time left.\n"
-        "\n"
-        "Exit status:\n"
-        " 0  if every picture was classified (and its marks and mask written),\n"
-        " 1  if a picture could not be read or a file could not be written,\n"
-        " 2  if the command line is wrong.\n");
+               "Usage: tintwise-report [OPTION]... FILE|FOLDER...\n"
+               "Classify the pixels of JPG and BMP pictures by Tintwise's rules and print, for\n"
+               "each picture, its size and how many of its pixels each mark covers.\n")
+           + QLatin1Char('\n')
+           + Text::tr(
+               "Files named on the command line are read whatever their names. Folders are\n"
+               "searched recursively for files named *.jpg, *.jpeg and *.bmp, in any case;\n"
+               "folders reached through symbolic links are not entered. Pictures are read as\n"
+               "Tintwise opens them: JPEG, BMP and PNG by their content, turned upright by\n"
+               "their Exif orientation, at most 65535 pixels a side and 268 megapixels.\n")
+           + QLatin1Char('\n')
+           + Text::tr(
+               "The search, one of:\n"
+               "  -m, --mono            mark in red the pixels whose red, green and blue are\n"
+               "                          equal, and in yellow those whose channels differ by\n"
+               "                          no more than the colour range\n"
+               "  -r, --range=N         colour range of the mono search, 0 to 5 (default 0)\n"
+               "  -l, --low-saturation  mark in cyan the pixels of saturation 1% up to the\n"
+               "                          threshold\n"
+               "  -t, --threshold=N     threshold of the low-saturation search, 1 to 20\n"
+               "                          percent\n"
+               "  -z, --check-zero      also mark the pixels of saturation 0, in red\n")
+           + QLatin1Char('\n')
+           + Text::tr(
+               "Output:\n"
+               "  -f, --format=FORMAT   csv, json or table; a table when the output is a\n"
+               "                          terminal, CSV otherwise\n"
+               "      --marks=FOLDER    write each picture with its marks drawn over it, as\n"
+               "                          Tintwise shows them, to FOLDER/NAME.png\n"
+               "      --mask=FOLDER     write each picture's mask to FOLDER/NAME.png: 1 bit,\n"
+               "                          white where marked, when the search marks in one\n"
+               "                          colour; otherwise 8 bits, 255 where red, 128 where\n"
+               "                          yellow or cyan, 0 elsewhere\n"
+               "  -j, --jobs=N          read N pictures at a time (default: one per processor)\n"
+               "  -h, --help            display this help and exit\n"
+               "  -V, --version         output version information and exit\n")
+           + QLatin1Char('\n')
+           + Text::tr(
+               "NAME is the picture's path below the FOLDER argument it was found in, or its\n"
+               "file name when it was named itself, with .png added: with --marks=out,\n"
+               "photos/2024/a.jpg is written to out/2024/a.jpg.png when the argument was\n"
+               "photos, and to out/a.jpg.png when it was photos/2024/a.jpg. Two pictures that\n"
+               "would be written under one name stop the run before it starts.\n")
+           + QLatin1Char('\n')
+           + Text::tr(
+               "Each row holds the picture's path, width and height, the number and the\n"
+               "percentage of its pixels in each of the search's two marks (red and yellow, or\n"
+               "red and cyan), and whether the picture is damaged. A damaged picture is\n"
+               "classified as Tintwise shows it, with the part that could not be read in gray.\n"
+               "Pictures that cannot be read get one line on the standard error and no row;\n"
+               "the others are still read. On a terminal the standard error shows the\n"
+               "progress: pictures done, pictures a second and the time left.\n")
+           + QLatin1Char('\n')
+           + Text::tr("Exit status:\n"
+                      " 0  if every picture was classified (and its marks and mask written),\n"
+                      " 1  if a picture could not be read or a file could not be written,\n"
+                      " 2  if the command line is wrong.\n");
 }
 
+// The first line stays as it is in every language: help2man and scripts read the program's name
+// and version from it.
 QString versionText()
 {
-    return Text::tr("tintwise-report (Tintwise) %1\n"
-                    "Copyright (C) 2026 The Tintwise and cindral developers.\n"
-                    "License MIT: the LICENSE file that comes with the program.\n"
-                    "This is free software: you are free to change and redistribute it.\n"
-                    "There is NO WARRANTY, to the extent permitted by law.\n")
-        .arg(QLatin1String(ProjectVersion::Text));
+    return QStringLiteral("%1 (Tintwise) %2\n")
+               .arg(QLatin1String(kReportProgram), QLatin1String(ProjectVersion::Text))
+           + Text::tr("Copyright (C) 2026 The Tintwise and cindral developers.\n"
+                      "License MIT: the LICENSE file that comes with the program.\n"
+                      "This is free software: you are free to change and redistribute it.\n"
+                      "There is NO WARRANTY, to the extent permitted by law.\n");
 }
 
 QString tryHelpText()
 {
-    return Text::tr("Try 'tintwise-report --help' for more information.");
+    return Text::tr("Try '%1 --help' for more information.").arg(QLatin1String(kReportProgram));
 }

@@ -52,7 +52,7 @@ QString jsonString(const QString& text)
 }
 
 constexpr int kCountWidth = 9;   // up to 268,435,456 pixels
-constexpr int kPercentWidth = 8; // "100.00", under a header such as "Yellow %"
+constexpr int kPercentWidth = 8; // "100.00", under a heading such as "Yellow %"
 constexpr int kSideWidth = 6;    // up to 65535, under "Height"
 
 QString right(const QString& text, int width)
@@ -75,8 +75,20 @@ QString percentText(qint64 count, qint64 pixels)
 ReportRows::ReportRows(ReportFormat format, const SearchSettings& search, qsizetype longestPath)
     : m_format(format),
       m_other(search.monoMode != 0 ? QStringLiteral("yellow") : QStringLiteral("cyan")),
-      m_pathWidth(int(std::max<qsizetype>(longestPath, 4)))
+      m_headings{Text::tr("Width"),
+                 Text::tr("Height"),
+                 Text::tr("Red"),
+                 Text::tr("Red %"),
+                 search.monoMode != 0 ? Text::tr("Yellow") : Text::tr("Cyan"),
+                 search.monoMode != 0 ? Text::tr("Yellow %") : Text::tr("Cyan %")},
+      m_pathWidth(int(std::max(longestPath, Text::tr("Path").size())))
 {
+    // A column is as wide as its widest value or its heading, whichever is wider, so that the
+    // headings of any language stand over their columns.
+    const int valueWidths[kNumberColumns] = {kSideWidth,    kSideWidth,  kCountWidth,
+                                             kPercentWidth, kCountWidth, kPercentWidth};
+    for (int i = 0; i < kNumberColumns; ++i)
+        m_widths[i] = std::max(valueWidths[i], int(m_headings[i].size()));
 }
 
 QString ReportRows::header() const
@@ -87,18 +99,9 @@ QString ReportRows::header() const
             .arg(m_other);
     case ReportFormat::Json:
         return QStringLiteral("[");
-    case ReportFormat::Table: {
-        const QString other =
-            m_other == QLatin1String("yellow") ? Text::tr("Yellow") : Text::tr("Cyan");
-        return Text::tr("Path").leftJustified(m_pathWidth) + QLatin1Char(' ')
-               + right(Text::tr("Width"), kSideWidth) + QLatin1Char(' ')
-               + right(Text::tr("Height"), kSideWidth) + QLatin1Char(' ')
-               + right(Text::tr("Red"), kCountWidth) + QLatin1Char(' ')
-               + right(Text::tr("Red %"), kPercentWidth) + QLatin1Char(' ')
-               + right(other, kCountWidth) + QLatin1Char(' ')
-               + right(other + QLatin1String(" %"), kPercentWidth) + QLatin1Char(' ')
-               + Text::tr("Damaged") + QLatin1Char('\n');
-    }
+    case ReportFormat::Table:
+        return tableLine(Text::tr("Path"), m_headings) + QLatin1Char(' ') + Text::tr("Damaged")
+               + QLatin1Char('\n');
     }
     return QString();
 }
@@ -160,14 +163,20 @@ QString ReportRows::jsonRow(const PictureReport& report, qint64 other) const
 QString ReportRows::tableRow(const PictureReport& report, qint64 other) const
 {
     const qint64 pixels = pixelsOf(report);
-    QString line = QDir::toNativeSeparators(report.path).leftJustified(m_pathWidth)
-                   + QLatin1Char(' ') + right(QString::number(report.width), kSideWidth)
-                   + QLatin1Char(' ') + right(QString::number(report.height), kSideWidth)
-                   + QLatin1Char(' ') + right(QString::number(report.counts.red), kCountWidth)
-                   + QLatin1Char(' ') + right(percentText(report.counts.red, pixels), kPercentWidth)
-                   + QLatin1Char(' ') + right(QString::number(other), kCountWidth)
-                   + QLatin1Char(' ') + right(percentText(other, pixels), kPercentWidth);
+    QString line =
+        tableLine(QDir::toNativeSeparators(report.path),
+                  {QString::number(report.width), QString::number(report.height),
+                   QString::number(report.counts.red), percentText(report.counts.red, pixels),
+                   QString::number(other), percentText(other, pixels)});
     if (!report.damage.isEmpty())
         line += QLatin1Char(' ') + Text::tr("damaged");
     return line + QLatin1Char('\n');
+}
+
+QString ReportRows::tableLine(const QString& path, const NumberCells& cells) const
+{
+    QString line = path.leftJustified(m_pathWidth);
+    for (int i = 0; i < kNumberColumns; ++i)
+        line += QLatin1Char(' ') + right(cells[i], m_widths[i]);
+    return line;
 }

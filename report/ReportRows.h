@@ -12,6 +12,8 @@
 
 #include <QString>
 
+#include <array>
+
 class ReportRows {
 public:
     ReportRows(ReportFormat format, const SearchSettings& search, qsizetype longestPath);
@@ -25,8 +27,15 @@ private:
     QString jsonRow(const PictureReport& report, qint64 other) const;
     QString tableRow(const PictureReport& report, qint64 other) const;
 
+    // The table's columns after the path: width, height, red, red %, <other>, <other> %.
+    static constexpr int kNumberColumns = 6;
+    using NumberCells = std::array<QString, kNumberColumns>;
+    QString tableLine(const QString& path, const NumberCells& cells) const;
+
     ReportFormat m_format;
-    QString m_other; // yellow or cyan
+    QString m_other;        // yellow or cyan
+    NumberCells m_headings; // the table's, in the user's language
+    std::array<int, kNumberColumns> m_widths{};
     int m_pathWidth;
     bool m_firstRow = true;
 };

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // tintwise-report: Tintwise's searches over many pictures, without a window.
+#include "appsupport/ProgramTranslation.h"
 #include "report/ReportCommand.h"
 
 #include <QCoreApplication>
@@ -7,5 +8,6 @@
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
+    InstallProgramTranslation(QStringLiteral(":/i18n"), QStringLiteral("tintwise-report"));
     return runReportCommand(argc, argv);
 }

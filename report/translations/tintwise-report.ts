@@ -1,0 +1,416 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" sourcelanguage="en">
+<context>
+    <name>InputFiles</name>
+    <message>
+        <source>The folder cannot be read: %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MarkFiles</name>
+    <message>
+        <source>The folder of %1 cannot be made.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 cannot be written: %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PictureFile</name>
+    <message>
+        <source></source>
+        <comment>What a file is, when it is a picture in a format that cannot be opened: each text follows &quot;is&quot; in the messages of both programs (&quot;The file is %1; ...&quot;, &quot;it is %1, and ...&quot;).</comment>
+        <translation></translation>
+    </message>
+    <message>
+        <source>a GIF picture</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a TIFF picture or a camera raw file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a WebP picture</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a HEIF or AVIF picture</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PictureLoading</name>
+    <message>
+        <source>It is a folder, not a picture file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>It is a named pipe, not a regular file, so it was not opened.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>It is a device, not a regular file, so it was not opened.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>It is a socket, not a regular file, so it was not opened.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>It is a special file, not a regular file, so it was not opened.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No file was named.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file does not exist.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file cannot be examined: %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file cannot be opened: %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file cannot be read: %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file is empty.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file is not a picture in a format that can be opened (JPEG, PNG or BMP).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file is %1; only JPEG, PNG and BMP pictures can be opened.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file is not a picture: its %1 header is damaged.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The picture is a kind of BMP that cannot be opened (compressed as JPEG or PNG inside, or of an unusual bit depth).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The picture cannot be opened: the file holds none of the pixels its header promises.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The picture has more than %1 progressive scans (a photograph has fewer than 20), so it was refused: decoding it could take very long.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There is not enough memory to open the picture.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There is not enough memory to decode the picture (%1 x %2 pixels).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The picture cannot be read: its layout is not supported.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The picture cannot be read: the decoder stopped early.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The picture cannot be decoded: %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The picture is damaged: the BMP file is cut short.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>The picture is damaged: %1 (%n problems in all).</source>
+        <extracomment>%1 is the decoder&apos;s own description of the first problem, in English.</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The picture is damaged: %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The picture is damaged: the file ends after %1 of its %2 rows; the missing rows are shown in gray.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The picture is damaged: the file leaves out %1 of its %2 pixels; they are shown in gray.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The picture cannot be opened: its header declares an invalid size, %1 x %2 pixels.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The picture is too large to open: %1 x %2 pixels (%3 megapixels) would need %4 of memory. At most %5 megapixels (1 GiB) and %6 pixels a side can be opened.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There is not enough memory to open the picture (%1 x %2 pixels, %3).</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ProgressLine</name>
+    <message numerus="yes">
+        <source>%1/%n pictures</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1/s, %2 left</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>starting</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ReportCommand</name>
+    <message>
+        <source>%1 and %2 would both be written as %3.png; name the folder that holds them both instead</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not searched</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>refused</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>damaged, classified as read</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not written</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ReportOptions</name>
+    <message>
+        <source>the colour range must be a whole number from 0 to 5, not &apos;%1&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the threshold must be a whole number of percent from 1 to 20, not &apos;%1&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the format must be csv, json or table, not &apos;%1&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the number of jobs must be a whole number from 1 to 1024, not &apos;%1&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>option &apos;%1&apos; requires an argument</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>option requires an argument -- &apos;%1&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>invalid option -- &apos;%1&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>option &apos;%1&apos; doesn&apos;t allow an argument</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>unrecognized or ambiguous option &apos;%1&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--mono and --low-saturation cannot be used together</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>choose a search: --mono or --low-saturation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--threshold and --check-zero belong to --low-saturation, not to --mono</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--range belongs to --mono, not to --low-saturation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--low-saturation needs --threshold, from 1 to 20 percent</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--marks needs the name of a folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--mask needs the name of a folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no picture or folder was named</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Usage: tintwise-report [OPTION]... FILE|FOLDER...
+Classify the pixels of JPG and BMP pictures by Tintwise&apos;s rules and print, for
+each picture, its size and how many of its pixels each mark covers.
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Files named on the command line are read whatever their names. Folders are
+searched recursively for files named *.jpg, *.jpeg and *.bmp, in any case;
+folders reached through symbolic links are not entered. Pictures are read as
+Tintwise opens them: JPEG, BMP and PNG by their content, turned upright by
+their Exif orientation, at most 65535 pixels a side and 268 megapixels.
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The search, one of:
+  -m, --mono            mark in red the pixels whose red, green and blue are
+                          equal, and in yellow those whose channels differ by
+                          no more than the colour range
+  -r, --range=N         colour range of the mono search, 0 to 5 (default 0)
+  -l, --low-saturation  mark in cyan the pixels of saturation 1% up to the
+                          threshold
+  -t, --threshold=N     threshold of the low-saturation search, 1 to 20
+                          percent
+  -z, --check-zero      also mark the pixels of saturation 0, in red
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Output:
+  -f, --format=FORMAT   csv, json or table; a table when the output is a
+                          terminal, CSV otherwise
+      --marks=FOLDER    write each picture with its marks drawn over it, as
+                          Tintwise shows them, to FOLDER/NAME.png
+      --mask=FOLDER     write each picture&apos;s mask to FOLDER/NAME.png: 1 bit,
+                          white where marked, when the search marks in one
+                          colour; otherwise 8 bits, 255 where red, 128 where
+                          yellow or cyan, 0 elsewhere
+  -j, --jobs=N          read N pictures at a time (default: one per processor)
+  -h, --help            display this help and exit
+  -V, --version         output version information and exit
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>NAME is the picture&apos;s path below the FOLDER argument it was found in, or its
+file name when it was named itself, with .png added: with --marks=out,
+photos/2024/a.jpg is written to out/2024/a.jpg.png when the argument was
+photos, and to out/a.jpg.png when it was photos/2024/a.jpg. Two pictures that
+would be written under one name stop the run before it starts.
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Each row holds the picture&apos;s path, width and height, the number and the
+percentage of its pixels in each of the search&apos;s two marks (red and yellow, or
+red and cyan), and whether the picture is damaged. A damaged picture is
+classified as Tintwise shows it, with the part that could not be read in gray.
+Pictures that cannot be read get one line on the standard error and no row;
+the others are still read. On a terminal the standard error shows the
+progress: pictures done, pictures a second and the time left.
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exit status:
+ 0  if every picture was classified (and its marks and mask written),
+ 1  if a picture could not be read or a file could not be written,
+ 2  if the command line is wrong.
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copyright (C) 2026 The Tintwise and cindral developers.
+License MIT: the LICENSE file that comes with the program.
+This is free software: you are free to change and redistribute it.
+There is NO WARRANTY, to the extent permitted by law.
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Try &apos;%1 --help&apos; for more information.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ReportRows</name>
+    <message>
+        <source>Width</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Red</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Red %</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Yellow</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cyan</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Yellow %</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cyan %</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Path</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Damaged</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>damaged</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+</TS>
