@@ -1,7 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "Form.h"
 
+#include "CommonDialog.h"
 #include "DevicePixels.h"
+#include "FileDropTarget.h"
+
+#include <QAbstractButton>
+#include <QPointer>
 
 namespace {
 
@@ -14,3 +19,17 @@ QSize clientPixels(const QWidget& form)
 
 float Form::ScaleWidth() const { return float(clientPixels(*this).width()); }
 float Form::ScaleHeight() const { return float(clientPixels(*this).height()); }
+
+void Form::OpenDroppedFileWith(QAbstractButton* openButton)
+{
+    const QPointer<QAbstractButton> button(openButton);
+    auto clickable = [this, button] {
+        return button && button->isEnabled() && button->isVisibleTo(this) && isVisible()
+            && appsupport::NotBlockedByModal(*this);
+    };
+    auto open = [button](const QString& path) {
+        const OpenFileNameAnswer answer(path);
+        button->click();
+    };
+    new appsupport::FileDropTarget(*this, clickable, open);
+}
