@@ -93,6 +93,7 @@ void frmMain::buildControls()
     };
 
     makeButton(0, PicMenu, tr("Open"), twips(45, 135, 825, 375));
+    OpenDroppedFileWith(cmdBt[0]);
     makeButton(2, PicMenu, tr("Reset"), twips(45, 495, 825, 330));
 
     Frame1 = new QGroupBox(tr("mono/Gray Color Pixel"), PicMenu);

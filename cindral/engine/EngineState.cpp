@@ -308,11 +308,17 @@ void FlushAll()
     }
 }
 
+bool CanDispatch(const PanelRecord& panel, const ControlRecord& control)
+{
+    const Engine& e = E();
+    return control.callback && !e.quitRequested.load() && e.guiWaitDepth == 0 && panel.alive.load();
+}
+
 bool DispatchControlEvent(PanelRecord& panel, ControlRecord& control, int32_t event, int32_t data1,
                           int32_t data2)
 {
     Engine& e = E();
-    if (!control.callback || e.quitRequested.load() || e.guiWaitDepth > 0 || !panel.alive.load())
+    if (!CanDispatch(panel, control))
         return false;
     ++e.callbackDepth;
     control.callback(panel.handle, control.id, event, nullptr, data1, data2);

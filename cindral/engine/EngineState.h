@@ -130,7 +130,8 @@ void FlushAll();
 bool ShuttingDown();
 
 // Callback dispatch on the GUI thread: skipped while a quit is pending, while the GUI thread waits
-// for a pool function, or after the panel was discarded.
+// for a pool function, or after the panel was discarded. CanDispatch tells whether it would run.
+bool CanDispatch(const PanelRecord& panel, const ControlRecord& control);
 bool DispatchControlEvent(PanelRecord& panel, ControlRecord& control, int32_t event, int32_t data1,
                           int32_t data2);
 bool DispatchPanelEvent(PanelRecord& panel, int32_t event, int32_t data1, int32_t data2);
@@ -150,5 +151,16 @@ void WakeGui();
 void ShutdownPool();                  // ThreadPool.cpp: waits for every pool function
 void ShutdownPopups();                // Popups.cpp: answers every worker popup
 void SetDismissWhileWaiting(bool on); // Popups.cpp: answer worker popups unseen
+
+// Popups.cpp: while this object lives, the next FileSelectPopup shows no dialog and answers as if
+// the user had chosen `path`; the path is checked as a chosen one is. That call takes the answer;
+// one no call took goes with this object. GUI thread.
+class FileSelectAnswer {
+public:
+    explicit FileSelectAnswer(const QString& path);
+    ~FileSelectAnswer();
+    FileSelectAnswer(const FileSelectAnswer&) = delete;
+    FileSelectAnswer& operator=(const FileSelectAnswer&) = delete;
+};
 
 } // namespace rt

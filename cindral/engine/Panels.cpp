@@ -2,6 +2,7 @@
 // Panel files: Qt Designer .ui XML read by QUiLoader. Only the widget classes listed below may
 // appear; callback names bind through the program's registered table and nothing else, so a panel
 // file can never reach code the program did not list.
+#include "appsupport/FileDropTarget.h"
 #include "cindral/engine/CanvasControl.h"
 #include "cindral/engine/EngineFiles.h"
 #include "cindral/engine/EngineState.h"
@@ -94,6 +95,26 @@ private:
     PanelRecord* m_panel;
 };
 
+// One local file dropped on the panel presses the button, whose callback's FileSelectPopup then
+// answers with that file without showing a dialog. The drop is taken only while a click on the
+// button would reach its callback: the button enabled and shown, no modal window up, and the
+// engine dispatching (no quit pending, no wait for a pool function). The commit travels as a
+// click's does.
+void OpenDroppedFileWith(QWidget& top, PanelRecord& panel, ControlRecord& control)
+{
+    auto clickable = [&top, &panel, &control] {
+        const auto* button = qobject_cast<QAbstractButton*>(control.widget.data());
+        return button && button->isEnabled() && button->isVisibleTo(&top) && top.isVisible()
+               && appsupport::NotBlockedByModal(top) && CanDispatch(panel, control);
+    };
+    auto open = [&control](const QString& path) {
+        const FileSelectAnswer answer(path);
+        if (auto* button = qobject_cast<QAbstractButton*>(control.widget.data()))
+            button->click();
+    };
+    new appsupport::FileDropTarget(top, clickable, open);
+}
+
 bool IntProperty(const QObject* o, const char* name, int& value)
 {
     const QVariant v = o->property(name);
@@ -137,6 +158,7 @@ int32_t Load(int32_t parentPanel, const char* fileName, int32_t resourceId)
     }
 
     std::set<int> ids;
+    ControlRecord* dropButton = nullptr; // the button a dropped file presses, if any
     for (QWidget* w : top->findChildren<QWidget*>()) {
         int id = 0;
         if (!w->property("ctrlId").isValid())
@@ -183,6 +205,11 @@ int32_t Load(int32_t parentPanel, const char* fileName, int32_t resourceId)
             c->kind = ControlKind::Button;
             QObject::connect(button, &QAbstractButton::clicked, button,
                              [panel, c] { DispatchControlEvent(*panel, *c, kEventCommit, 0, 0); });
+            if (w->property("fileDrop").toBool()) {
+                if (dropButton)
+                    return kRtErrBadPanelFile; // one button at most opens dropped files
+                dropButton = c;
+            }
         } else {
             return kRtErrBadPanelFile; // an ID on something that is not a control
         }
@@ -193,6 +220,8 @@ int32_t Load(int32_t parentPanel, const char* fileName, int32_t resourceId)
         panel->byId[size_t(c->id)] = c.get();
 
     top->installEventFilter(new CloseFilter(panel, top.get()));
+    if (dropButton)
+        OpenDroppedFileWith(*top, *panel, *dropButton);
     panel->widget = top.get();
     const int32_t handle = PublishPanel(std::move(record));
     if (handle < 0)

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
+#include <utility>
 
 namespace rt {
 namespace {
@@ -31,6 +33,7 @@ struct Popups {
     int dismissWhileWaiting = 0;                       // GUI thread
     MessagePopupHook messageHook;                      // GUI thread
     FileDialogHook fileHook;                           // GUI thread
+    std::optional<QString> fileAnswer;                 // GUI thread: FileSelectAnswer
 };
 
 Popups& S()
@@ -143,10 +146,12 @@ int32_t RunFileDialog(const char* defaultDirectory, const char* defaultFileSpec,
     if (!types.isEmpty())
         filters << types;
     const QString acceptLabel = QCoreApplication::translate("Popups", kAcceptLabels[buttonLabel]);
-    const std::optional<QString> chosen =
-        ChooseInQtFileDialog(QString::fromUtf8(title ? title : ""),
-                             QString::fromUtf8(defaultDirectory ? defaultDirectory : ""), filters,
-                             acceptLabel, makeDirectory);
+    // An answer given in advance stands for the dialog, and is taken whatever becomes of it.
+    std::optional<QString> chosen = std::exchange(S().fileAnswer, std::nullopt);
+    if (!chosen)
+        chosen = ChooseInQtFileDialog(QString::fromUtf8(title ? title : ""),
+                                      QString::fromUtf8(defaultDirectory ? defaultDirectory : ""),
+                                      filters, acceptLabel, makeDirectory);
     if (!chosen || chosen->isEmpty())
         return kFileSelectCancelled;
     const QByteArray path = QFileInfo(*chosen).absoluteFilePath().toUtf8();
@@ -178,6 +183,15 @@ void ShutdownPopups()
 void SetDismissWhileWaiting(bool on)
 {
     S().dismissWhileWaiting += on ? 1 : -1;
+}
+
+FileSelectAnswer::FileSelectAnswer(const QString& path)
+{
+    S().fileAnswer = path;
+}
+FileSelectAnswer::~FileSelectAnswer()
+{
+    S().fileAnswer.reset();
 }
 
 } // namespace rt

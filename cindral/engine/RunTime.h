@@ -151,7 +151,11 @@ int32_t InitRunTimeEngineEx(InstanceHandle instance, char** argv, void* reserved
 // The panel is hidden until DisplayPanel. Panel file properties: the top widget carries `panelId`
 // (int) and optionally `callback` (panel callback name); each control carries `ctrlId` (int, 1 to
 // 4095, unique) and optionally `callback` (control callback name). Control kinds: CanvasControl
-// (canvas), QSpinBox (integer readout, made read-only), QPushButton (command button).
+// (canvas), QSpinBox (integer readout, made read-only), QPushButton (command button). One command
+// button of a panel may carry `fileDrop` (bool, true): then one local file dropped on the panel
+// presses that button (its callback gets the commit event, as from a click, and only when a click
+// would reach it), and the next FileSelectPopup answers with the dropped file without showing a
+// dialog. Drags of anything else (several files, a folder, a remote URL, text) are refused.
 int32_t LoadPanel(int32_t parentPanel, const char* fileName, int32_t resourceId);
 
 int32_t DisplayPanel(int32_t panel); // shows the panel

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// Gen while the user acts: a second Gen, Open, Exit and the close box while a worker walks the
-// picture or shows its message box. Every function ID is released once, nothing is freed or
-// rewritten under the worker, and nothing deadlocks. Run under ThreadSanitizer as well.
+// Gen while the user acts: a second Gen, Open, a dropped file, Exit and the close box while a
+// worker walks the picture or shows its message box. Every function ID is released once, nothing
+// is freed or rewritten under the worker, and nothing deadlocks. Run under ThreadSanitizer as well.
+#include "appsupport/tests/FileDrops.h"
 #include "cindral/tests/Fixtures.h"
 #include "cindral/tests/Harness.h"
 
@@ -47,7 +48,7 @@ void holdAtRow(int row)
         std::this_thread::yield();
 }
 
-enum class Act { Open, Exit, CloseBox, Gen };
+enum class Act { Open, Exit, CloseBox, Gen, Drop };
 
 // The user's action, as the engine would deliver it: a callback on the GUI thread.
 void act(Act what)
@@ -65,7 +66,18 @@ void act(Act what)
     case Act::Gen:
         cmdGen(panelHandle, PANEL_GEN, kEventCommit, nullptr, 0, 0);
         break;
+    case Act::Drop:
+        break; // needs a file: see actDuringWalk
     }
+}
+
+// The "what" column, with the actions that reach a callback directly.
+void addActionRows()
+{
+    QTest::addColumn<int>("what");
+    QTest::newRow("Open") << int(Act::Open);
+    QTest::newRow("Exit") << int(Act::Exit);
+    QTest::newRow("close box") << int(Act::CloseBox);
 }
 
 bool released(int id)
@@ -148,13 +160,12 @@ void TestGenThreads::genDuringGen()
 
 void TestGenThreads::actDuringWalk_data()
 {
-    QTest::addColumn<int>("what");
-    QTest::newRow("Open") << int(Act::Open);
-    QTest::newRow("Exit") << int(Act::Exit);
-    QTest::newRow("close box") << int(Act::CloseBox);
+    addActionRows();
+    QTest::newRow("file dropped") << int(Act::Drop);
 }
 
-// The worker is held at row 2; the action stops it there and waits for it.
+// The worker is held at row 2; the action stops it there and waits for it. A file dropped on the
+// panel is opened as Open opens it, so it stops the worker the same way.
 void TestGenThreads::actDuringWalk()
 {
     QFETCH(int, what);
@@ -169,11 +180,18 @@ void TestGenThreads::actDuringWalk()
     QVERIFY(hold.waitUntilReached());
     const int id = ThreadID;
 
-    act(Act(what));
+    if (Act(what) == Act::Drop) {
+        program.choice.reset(); // the drop answers Open's dialog itself
+        const auto file = filedrops::fileOf(next);
+        QVERIFY(filedrops::dragAndDrop(*PanelWidget(panelHandle), *file).dropped);
+        filedrops::afterDrop();
+    } else {
+        act(Act(what));
+    }
 
     QVERIFY(released(id));
     QCOMPARE(Program::shown(PANEL_ROW), 2); // stopped where it was held
-    if (Act(what) == Act::Open) {
+    if (Act(what) == Act::Open || Act(what) == Act::Drop) {
         QCOMPARE(w, 3);
         const QImage canvas = Program::canvas();
         const QString diff =
@@ -188,7 +206,7 @@ void TestGenThreads::actDuringWalk()
 
 void TestGenThreads::actWhileWorkerShowsMessage_data()
 {
-    actDuringWalk_data();
+    addActionRows();
     QTest::newRow("Gen") << int(Act::Gen);
 }
 
@@ -255,7 +273,7 @@ void TestGenThreads::quitMidWalkEndsWithZero()
 
 void TestGenThreads::actRightAfterGen_data()
 {
-    actDuringWalk_data();
+    addActionRows();
 }
 
 // No hold: the action lands wherever the worker happens to be, usually inside its engine calls.

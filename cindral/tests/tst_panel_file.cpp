@@ -16,6 +16,7 @@ struct Control {
     QString name;
     int id = -1;
     QString callback;
+    bool fileDrop = false; // a file dropped on the panel presses it
 };
 
 // The top widget (the panel) and every control that carries an ID, read from a panel file.
@@ -46,12 +47,16 @@ PanelFile readPanelFile(const QString& path)
                 open.append(c);
             } else if (xml.name() == u"property" && !open.isEmpty()) {
                 property = xml.attributes().value("name").toString();
-            } else if (!open.isEmpty() && (xml.name() == u"number" || xml.name() == u"string")) {
+            } else if (!open.isEmpty()
+                       && (xml.name() == u"number" || xml.name() == u"string"
+                           || xml.name() == u"bool")) {
                 const QString text = xml.readElementText();
                 if (property == "ctrlId" || property == "panelId")
                     open.last().id = text.toInt();
                 else if (property == "callback")
                     open.last().callback = text;
+                else if (property == "fileDrop")
+                    open.last().fileDrop = text == "true";
             }
         } else if (xml.isEndElement()) {
             if (xml.name() == u"property") {
@@ -187,6 +192,8 @@ void TestPanelFile::controlMap()
         QCOMPARE(c.id, e.id);
         QCOMPARE(c.widgetClass, QString(e.widgetClass));
         QCOMPARE(c.callback, e.callback);
+        // A dropped file opens as Open does, and presses nothing else.
+        QCOMPARE(c.fileDrop, c.name == "OPEN");
     }
 }
 

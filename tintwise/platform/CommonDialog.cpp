@@ -13,6 +13,7 @@
 #include <QThread>
 
 #include <cstring>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -22,6 +23,7 @@ struct Text {
 };
 
 thread_local uint32_t lastError = 0;
+thread_local std::optional<QString> preselectedAnswer; // OpenFileNameAnswer
 
 OpenFileNameHandler& installedHandler()
 {
@@ -133,26 +135,28 @@ uint32_t CommDlgExtendedError()
     return lastError;
 }
 
-int GetOpenFileNameA(OPENFILENAMEA* ofn)
-{
-    lastError = 0;
-    if (!ofn)
-        return fail(CDERR_STRUCTSIZE);
-    if (const OpenFileNameHandler& handler = installedHandler())
-        return handler(*ofn);
-    if (ofn->lStructSize != kOpenFileNameSize)
-        return fail(CDERR_STRUCTSIZE);
-    const auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
-    if (!app || QThread::currentThread() != app->thread() || !ofn->lpstrFile || ofn->nMaxFile == 0)
-        return fail(CDERR_INITIALIZATION);
-    QWidget* owner = nullptr;
-    if (ofn->hwndOwner != 0) {
-        owner = QWidget::find(ofn->hwndOwner);
-        if (!owner)
-            return fail(CDERR_DIALOGFAILURE);
-    }
+namespace {
 
-    const uint32_t flags = ofn->Flags;
+// What the user confirmed: the chosen files, the chosen filter (-1 when the dialog does not say) and
+// the read-only box's state (nullopt: no box shown).
+struct Choice {
+    QStringList files;
+    qsizetype filterIndex = -1;
+    std::optional<bool> readOnly;
+};
+
+// The pair of the filter list shown first: 0 or a number past the list shows the first pair.
+qsizetype shownFilter(const OPENFILENAMEA& ofn, const QList<NameFilter>& filters)
+{
+    const uint32_t shown = ofn.nFilterIndex;
+    return shown >= 1 && shown <= uint32_t(filters.size()) ? qsizetype(shown) - 1 : 0;
+}
+
+// Shows the Qt dialog that ofn describes; nullopt when the user cancels.
+std::optional<Choice> runDialog(const OPENFILENAMEA& ofn, QWidget* owner,
+                                const QList<NameFilter>& filters)
+{
+    const uint32_t flags = ofn.Flags;
     SessionFileDialog dialog(owner);
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -165,28 +169,24 @@ int GetOpenFileNameA(OPENFILENAMEA* ofn)
     else
         dialog.setFileMode((flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile
                                                        : QFileDialog::AnyFile);
-    if (ofn->lpstrTitle)
-        dialog.setWindowTitle(QString::fromUtf8(ofn->lpstrTitle));
-    if (ofn->lpstrInitialDir && *ofn->lpstrInitialDir)
-        dialog.setDirectory(QString::fromUtf8(ofn->lpstrInitialDir));
+    if (ofn.lpstrTitle)
+        dialog.setWindowTitle(QString::fromUtf8(ofn.lpstrTitle));
+    if (ofn.lpstrInitialDir && *ofn.lpstrInitialDir)
+        dialog.setDirectory(QString::fromUtf8(ofn.lpstrInitialDir));
 
-    const QList<NameFilter> filters = readFilterList(ofn->lpstrFilter);
     if (!filters.isEmpty()) {
         QStringList qtFilters;
         for (const NameFilter& filter : filters)
             qtFilters << filter.qt;
         dialog.setNameFilters(qtFilters);
-        // 0 or a number past the list shows the first pair.
-        const uint32_t shown = ofn->nFilterIndex;
-        dialog.selectNameFilter(qtFilters.at(
-            shown >= 1 && shown <= uint32_t(qtFilters.size()) ? qsizetype(shown) - 1 : 0));
+        dialog.selectNameFilter(qtFilters.at(shownFilter(ofn, filters)));
     }
-    if (ofn->lpstrDefExt && *ofn->lpstrDefExt)
-        dialog.setDefaultSuffix(QString::fromUtf8(ofn->lpstrDefExt));
+    if (ofn.lpstrDefExt && *ofn.lpstrDefExt)
+        dialog.setDefaultSuffix(QString::fromUtf8(ofn.lpstrDefExt));
 
     // The buffer need not end in a NUL when the initial name fills it.
     const QString initial =
-        QString::fromUtf8(ofn->lpstrFile, qsizetype(qstrnlen(ofn->lpstrFile, ofn->nMaxFile)));
+        QString::fromUtf8(ofn.lpstrFile, qsizetype(qstrnlen(ofn.lpstrFile, ofn.nMaxFile)));
     if (!initial.isEmpty())
         dialog.selectFile(initial);
 
@@ -204,10 +204,70 @@ int GetOpenFileNameA(OPENFILENAMEA* ofn)
     if (const FileDialogHook& hook = installedHook())
         hook(dialog);
     if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    Choice choice;
+    choice.files = dialog.selectedFiles();
+    if (choice.files.isEmpty())
+        return std::nullopt;
+    choice.filterIndex = chosenFilter(filters, dialog.selectedNameFilter());
+    if (readOnlyBox)
+        choice.readOnly = readOnlyBox->isChecked();
+    return choice;
+}
+
+// The answer given in advance, as if the user had chosen that file with the filter shown first and
+// confirmed without touching the read-only box.
+Choice answeredChoice(const QString& path, const OPENFILENAMEA& ofn,
+                      const QList<NameFilter>& filters)
+{
+    Choice choice;
+    choice.files = {QFileInfo(path).absoluteFilePath()};
+    if (!filters.isEmpty())
+        choice.filterIndex = shownFilter(ofn, filters);
+    return choice;
+}
+
+} // namespace
+
+OpenFileNameAnswer::OpenFileNameAnswer(const QString& path)
+{
+    preselectedAnswer = path;
+}
+
+OpenFileNameAnswer::~OpenFileNameAnswer()
+{
+    preselectedAnswer.reset();
+}
+
+int GetOpenFileNameA(OPENFILENAMEA* ofn)
+{
+    lastError = 0;
+    if (!ofn)
+        return fail(CDERR_STRUCTSIZE);
+    // An answer given in advance is taken by this call, whatever becomes of it.
+    const std::optional<QString> answer = std::exchange(preselectedAnswer, std::nullopt);
+    if (!answer) {
+        if (const OpenFileNameHandler& handler = installedHandler())
+            return handler(*ofn);
+    }
+    if (ofn->lStructSize != kOpenFileNameSize)
+        return fail(CDERR_STRUCTSIZE);
+    const auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (!app || QThread::currentThread() != app->thread() || !ofn->lpstrFile || ofn->nMaxFile == 0)
+        return fail(CDERR_INITIALIZATION);
+    QWidget* owner = nullptr;
+    if (ofn->hwndOwner != 0) {
+        owner = QWidget::find(ofn->hwndOwner);
+        if (!owner)
+            return fail(CDERR_DIALOGFAILURE);
+    }
+
+    const QList<NameFilter> filters = readFilterList(ofn->lpstrFilter);
+    const std::optional<Choice> choice =
+        answer ? answeredChoice(*answer, *ofn, filters) : runDialog(*ofn, owner, filters);
+    if (!choice)
         return 0;
-    const QStringList chosen = dialog.selectedFiles();
-    if (chosen.isEmpty())
-        return 0;
+    const QStringList& chosen = choice->files;
 
     // One file: its full path. Several: the directory, then each name, each followed by a NUL, and
     // one more NUL at the end.
@@ -237,9 +297,9 @@ int GetOpenFileNameA(OPENFILENAMEA* ofn)
     fill(ofn->lpstrFile, ofn->nMaxFile, file);
     if (wantTitle)
         fill(ofn->lpstrFileTitle, ofn->nMaxFileTitle, title);
-    if (const qsizetype index = chosenFilter(filters, dialog.selectedNameFilter()); index >= 0)
-        ofn->nFilterIndex = uint32_t(index + 1);
-    if (readOnlyBox)
-        ofn->Flags = (flags & ~OFN_READONLY) | (readOnlyBox->isChecked() ? OFN_READONLY : 0);
+    if (choice->filterIndex >= 0)
+        ofn->nFilterIndex = uint32_t(choice->filterIndex + 1);
+    if (choice->readOnly)
+        ofn->Flags = (ofn->Flags & ~OFN_READONLY) | (*choice->readOnly ? OFN_READONLY : 0);
     return 1;
 }

@@ -5,6 +5,7 @@
 // that tells why the last call failed. The dialog itself is Qt's own (non-native) QFileDialog.
 //
 // Narrow text in this layer is UTF-8, so every path the file system holds survives the round trip.
+#include <QString>
 #include <QWidget> // WId
 
 #include <cstdint>
@@ -67,10 +68,26 @@ int GetOpenFileNameA(OPENFILENAMEA* ofn);
 // The reason the last GetOpenFileNameA call on this thread failed, 0 if it did not.
 uint32_t CommDlgExtendedError();
 
+// An answer given in advance: while this object lives, the next GetOpenFileNameA on this thread
+// shows no dialog and answers as if the user had chosen `path` (made absolute) with the filter
+// shown first and confirmed. Everything else stays the same: the structure is checked, a path too
+// long for lpstrFile fails with FNERR_BUFFERTOOSMALL, and the file is neither looked at nor
+// required to exist (the caller opens it and reports what is wrong). The call takes the answer
+// whatever becomes of it; an answer no call took goes with this object. A file dropped on a window
+// reaches its Open command this way.
+class OpenFileNameAnswer {
+public:
+    explicit OpenFileNameAnswer(const QString& path);
+    ~OpenFileNameAnswer();
+    OpenFileNameAnswer(const OpenFileNameAnswer&) = delete;
+    OpenFileNameAnswer& operator=(const OpenFileNameAnswer&) = delete;
+};
+
 // Test seams.
 // A handler that stands in for the whole dialog: it receives the structure as the caller filled it
-// and returns what GetOpenFileNameA is to return (it may call setCommDlgExtendedError). Returns the
-// handler it replaces.
+// and returns what GetOpenFileNameA is to return (it may call setCommDlgExtendedError). A call with
+// an answer given in advance (OpenFileNameAnswer) does not reach it. Returns the handler it
+// replaces.
 using OpenFileNameHandler = std::function<int(OPENFILENAMEA& ofn)>;
 OpenFileNameHandler setOpenFileNameHandler(OpenFileNameHandler handler);
 void setCommDlgExtendedError(uint32_t code);

@@ -2,6 +2,11 @@
 #include "tintwise/platform/Form.h"
 
 #include "appsupport/DevicePixels.h"
+#include "appsupport/FileDropTarget.h"
+#include "tintwise/platform/CommonDialog.h"
+
+#include <QAbstractButton>
+#include <QPointer>
 
 namespace {
 
@@ -19,4 +24,18 @@ float Form::ScaleWidth() const
 float Form::ScaleHeight() const
 {
     return float(clientPixels(*this).height());
+}
+
+void Form::OpenDroppedFileWith(QAbstractButton* openButton)
+{
+    const QPointer<QAbstractButton> button(openButton);
+    auto clickable = [this, button] {
+        return button && button->isEnabled() && button->isVisibleTo(this) && isVisible()
+               && appsupport::NotBlockedByModal(*this);
+    };
+    auto open = [button](const QString& path) {
+        const OpenFileNameAnswer answer(path);
+        button->click();
+    };
+    new appsupport::FileDropTarget(*this, clickable, open);
 }

@@ -5,6 +5,8 @@
 // the picture boxes inside it are.
 #include <QWidget>
 
+class QAbstractButton;
+
 class Form : public QWidget {
     Q_OBJECT
 public:
@@ -13,4 +15,9 @@ public:
     // The client area's width and height in device pixels.
     float ScaleWidth() const;
     float ScaleHeight() const;
+
+    // From now on one picture file dropped on the form is opened by pressing `openButton`, whose
+    // command's file dialog then answers with the dropped file without showing itself. The drop is
+    // taken only while a click on the button would be (enabled, shown, no modal window up).
+    void OpenDroppedFileWith(QAbstractButton* openButton);
 };
