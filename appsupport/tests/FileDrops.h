@@ -22,6 +22,22 @@ struct DragOutcome {
     bool moved = false;
     bool dropped = false;
     Qt::DropAction action = Qt::IgnoreAction;
+
+    // Taken at enter, move and drop, as a copy or a link: never as a move, after which the dragging
+    // program would delete its file.
+    bool taken() const
+    {
+        return entered && moved && dropped
+               && (action == Qt::CopyAction || action == Qt::LinkAction);
+    }
+    // Refused at enter, and so never moved or dropped.
+    bool refused() const { return !entered && !moved && !dropped; }
+    QByteArray text() const
+    {
+        return QByteArray("entered ") + (entered ? "yes" : "no") + ", moved "
+               + (moved ? "yes" : "no") + ", dropped " + (dropped ? "yes" : "no") + ", action "
+               + QByteArray::number(action);
+    }
 };
 
 // Drags `data` onto `window` at `at` (the window's centre when null) and drops it there. A drag the

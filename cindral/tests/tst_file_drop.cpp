@@ -100,11 +100,7 @@ void TestFileDrop::takesOneLocalFileOnly()
     const filedrops::DragOutcome outcome = dragAndDrop(panel(), *mime, Qt::DropActions(offered));
     afterDrop();
 
-    QCOMPARE(outcome.entered, taken);
-    QCOMPARE(outcome.moved, taken);
-    QCOMPARE(outcome.dropped, taken);
-    if (taken)
-        QVERIFY(outcome.action == Qt::CopyAction || outcome.action == Qt::LinkAction);
+    QVERIFY2(taken ? outcome.taken() : outcome.refused(), outcome.text().constData());
     QVERIFY(program.popups.isEmpty());
     QVERIFY(program.dialogTitle.isEmpty()); // no dialog was built, let alone shown
     QCOMPARE(w, taken ? 5 : 4);

@@ -99,11 +99,7 @@ private slots:
         const filedrops::DragOutcome outcome = dragAndDrop(window, *mime, Qt::DropActions(offered));
         afterDrop();
 
-        QCOMPARE(outcome.entered, taken);
-        QCOMPARE(outcome.moved, taken);
-        QCOMPARE(outcome.dropped, taken);
-        if (taken)
-            QVERIFY(outcome.action == Qt::CopyAction || outcome.action == Qt::LinkAction);
+        QVERIFY2(taken ? outcome.taken() : outcome.refused(), outcome.text().constData());
         QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
         QCOMPARE(window.PicOrg->picture().size(), taken ? QSize(64, 48) : QSize(300, 200));
         QCOMPARE(m_dialogs, 0);
