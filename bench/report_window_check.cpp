@@ -6,6 +6,7 @@
 #include "tintwise/frmMain.h"
 #include "tintwise/platform/CommonDialog.h"
 #include "tintwise/platform/MessageBox.h"
+#include "tintwise/tests/MarkCounts.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -45,14 +46,7 @@ int main(int argc, char* argv[])
         window.HSSatu->setValue(mono ? 1 : setting);
         window.Check1->setChecked(checkZero);
         window.cmdBt[mono ? 1 : 5]->click();
-        qint64 red = 0, other = 0;
-        const MarkPlane& plane = window.PicPhoto->marks();
-        for (int y = 0; y < plane.size().height(); ++y)
-            for (int x = 0; x < plane.size().width(); ++x) {
-                QRgb colour = 0;
-                if (plane.markAt(x, y, colour))
-                    ++(colour == qRgb(255, 0, 0) ? red : other);
-            }
+        const auto [red, other] = countMarks(window.PicPhoto->marks());
         if (red == row.value(3).toLongLong() && other == row.value(5).toLongLong()) {
             ++equal;
         } else {

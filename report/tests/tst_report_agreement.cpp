@@ -9,6 +9,8 @@
 #include "tintwise/frmMain.h"
 #include "tintwise/platform/CommonDialog.h"
 #include "tintwise/platform/MessageBox.h"
+#include "tintwise/tests/MarkCounts.h"
+#include "tintwise/tests/SearchSettingRows.h"
 
 #include <QBuffer>
 #include <QCheckBox>
@@ -22,8 +24,6 @@
 #include <cstring>
 
 namespace {
-
-enum Search { Mono = 1, LowSaturation = 5 }; // the index of the button that starts it
 
 // A photograph's ingredients at a small size: gradients, fine noise, neutral patches of every
 // level and near-gray skin, written as a camera would (4:2:0, quality 90).
@@ -125,19 +125,7 @@ private slots:
         write(name + QStringLiteral(".jpg"), bytes);
     }
 
-    void agrees_data()
-    {
-        QTest::addColumn<int>("search");
-        QTest::addColumn<int>("colourRange");
-        QTest::addColumn<int>("threshold");
-        QTest::addColumn<bool>("checkZero");
-        for (int range = 0; range <= 5; ++range)
-            QTest::addRow("mono, range %d", range) << int(Mono) << range << 1 << false;
-        for (int threshold : {1, 7, 13, 20})
-            for (bool zero : {false, true})
-                QTest::addRow("low saturation, threshold %d, check 0%% %d", threshold, int(zero))
-                    << int(LowSaturation) << 0 << threshold << zero;
-    }
+    void agrees_data() { addSearchSettingRows(); }
     void agrees()
     {
         QFETCH(int, search);
@@ -180,14 +168,7 @@ private slots:
             const QString difference = picturefixtures::firstDifference(reported, shown, 0);
             QVERIFY2(difference.isEmpty(), qPrintable(name + QStringLiteral(": ") + difference));
 
-            qint64 red = 0, other = 0;
-            const MarkPlane& plane = window.PicPhoto->marks();
-            for (int y = 0; y < plane.size().height(); ++y)
-                for (int x = 0; x < plane.size().width(); ++x) {
-                    QRgb colour = 0;
-                    if (plane.markAt(x, y, colour))
-                        ++(colour == qRgb(255, 0, 0) ? red : other);
-                }
+            const auto [red, other] = countMarks(window.PicPhoto->marks());
             const QStringList& row = rows[name];
             QCOMPARE(row.value(1).toInt(), shown.width());
             QCOMPARE(row.value(2).toInt(), shown.height());

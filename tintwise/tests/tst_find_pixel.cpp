@@ -4,6 +4,7 @@
 #include "tintwise/modColorConvert2.h"
 #include "tintwise/platform/Colour.h"
 #include "tintwise/platform/MessageBox.h"
+#include "tintwise/tests/SearchSettingRows.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -19,8 +20,6 @@ constexpr QRgb kRed = 0xFFFF0000;
 constexpr QRgb kYellow = 0xFFFFFF00;
 constexpr QRgb kCyan = 0xFF00FFFF;
 constexpr QRgb kNoMark = 0; // in expectations: the pixel keeps its own colour
-
-enum Search { Mono = 1, LowSaturation = 5 }; // the index of the button that starts it
 
 struct Settings {
     int colourRange = 0;
@@ -186,19 +185,7 @@ private slots:
 
     // The whole scan against the one-pixel-at-a-time reference, on a picture wider than the block
     // of columns classified together and full of near-gray colours.
-    void matchesReferenceScan_data()
-    {
-        QTest::addColumn<int>("search");
-        QTest::addColumn<int>("colourRange");
-        QTest::addColumn<int>("threshold");
-        QTest::addColumn<bool>("checkZero");
-        for (int range = 0; range <= 5; ++range)
-            QTest::addRow("mono, range %d", range) << int(Mono) << range << 1 << false;
-        for (int threshold : {1, 7, 13, 20})
-            for (bool zero : {false, true})
-                QTest::addRow("low saturation, threshold %d, check 0%% %d", threshold, int(zero))
-                    << int(LowSaturation) << 0 << threshold << zero;
-    }
+    void matchesReferenceScan_data() { addSearchSettingRows(); }
     void matchesReferenceScan()
     {
         QFETCH(int, search);
