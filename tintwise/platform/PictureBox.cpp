@@ -431,30 +431,32 @@ bool PictureBox::passOn(QMouseEvent* event, QPointF at)
     return true;
 }
 
-void PictureBox::mousePressEvent(QMouseEvent* event)
+// The pointer of a press or a move in this box's pixels; nothing when the event went on to a box
+// inside this one or to the container beneath.
+std::optional<QPointF> PictureBox::pointerOnOwnPixels(QMouseEvent* event)
 {
     const QPointF at = pixelMap().pointer(*event);
     if (passOn(event, at))
-        return;
+        return std::nullopt;
     if (onEdgeBeyondPixels(*event, at)) {
         event->ignore();
-        return;
+        return std::nullopt;
     }
-    emit MouseDown(buttonState(event->button()), shiftState(event->modifiers()), float(at.x()),
-                   float(at.y()));
+    return at;
+}
+
+void PictureBox::mousePressEvent(QMouseEvent* event)
+{
+    if (const std::optional<QPointF> at = pointerOnOwnPixels(event))
+        emit MouseDown(buttonState(event->button()), shiftState(event->modifiers()), float(at->x()),
+                       float(at->y()));
 }
 
 void PictureBox::mouseMoveEvent(QMouseEvent* event)
 {
-    const QPointF at = pixelMap().pointer(*event);
-    if (passOn(event, at))
-        return;
-    if (onEdgeBeyondPixels(*event, at)) {
-        event->ignore();
-        return;
-    }
-    emit MouseMove(buttonState(event->buttons()), shiftState(event->modifiers()), float(at.x()),
-                   float(at.y()));
+    if (const std::optional<QPointF> at = pointerOnOwnPixels(event))
+        emit MouseMove(buttonState(event->buttons()), shiftState(event->modifiers()),
+                       float(at->x()), float(at->y()));
 }
 
 void PictureBox::mouseReleaseEvent(QMouseEvent* event)

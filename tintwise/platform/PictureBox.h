@@ -20,6 +20,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <optional>
 
 class PictureBox : public QWidget {
     Q_OBJECT
@@ -100,6 +101,7 @@ private:
     bool onEdgeBeyondPixels(const QMouseEvent& event, QPointF at) const;
     PictureBox* boxUnder(QPointF at) const;
     bool passOn(QMouseEvent* event, QPointF at);
+    std::optional<QPointF> pointerOnOwnPixels(QMouseEvent* event);
     void resetBitmap();
     bool canReuseBitmap() const;
     void copyPictureIntoBitmap();
