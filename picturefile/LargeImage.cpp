@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "picturefile/LargeImage.h"
 
+#include "handoff/Task.h"
+
 #include <sys/mman.h>
 
 #include <algorithm>
@@ -100,25 +102,21 @@ FaultInFromTheEnd::FaultInFromTheEnd(std::shared_ptr<LargeBuffer> buffer, qsizet
     if (!buffer || bytes <= 0)
         return;
     const qsizetype end = std::min(roundUp(bytes, kSmallPage), buffer->capacity());
-    try {
-        m_thread = std::thread([this, buffer = std::move(buffer), end] {
-            for (qsizetype to = end; to > 0 && !m_stop.load(std::memory_order_relaxed);) {
-                const qsizetype from = std::max<qsizetype>(0, to - kFaultInStep);
-                if (madvise(buffer->data() + from, size_t(to - from), MADV_POPULATE_WRITE) != 0)
-                    break; // not supported here, or no memory: the writer faults its pages in itself
-                to = from;
-            }
-        });
-    } catch (const std::system_error&) {
-        // No thread to spare: the writer faults every page in itself.
-    }
+    // With no thread to spare, the task does not start: the writer faults every page in itself.
+    m_task = std::make_unique<handoff::Task>([this, buffer = std::move(buffer), end] {
+        for (qsizetype to = end; to > 0 && !m_stop.load(std::memory_order_relaxed);) {
+            const qsizetype from = std::max<qsizetype>(0, to - kFaultInStep);
+            if (madvise(buffer->data() + from, size_t(to - from), MADV_POPULATE_WRITE) != 0)
+                break; // not supported here, or no memory: the writer faults its pages in itself
+            to = from;
+        }
+    });
 }
 
 FaultInFromTheEnd::~FaultInFromTheEnd()
 {
     m_stop.store(true, std::memory_order_relaxed);
-    if (m_thread.joinable())
-        m_thread.join();
+    m_task.reset();
 }
 
 QImage allocateOnLargePages(QSize size, QImage::Format format)

@@ -6,7 +6,10 @@
 
 #include <atomic>
 #include <memory>
-#include <thread>
+
+namespace handoff {
+class Task;
+}
 
 namespace picturefile {
 
@@ -68,7 +71,7 @@ public:
 
 private:
     std::atomic<bool> m_stop{false};
-    std::thread m_thread;
+    std::unique_ptr<handoff::Task> m_task;
 };
 
 } // namespace picturefile

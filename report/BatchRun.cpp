@@ -1,62 +1,49 @@
 // SPDX-License-Identifier: MIT
 #include "report/BatchRun.h"
 
+#include "handoff/Mailbox.h"
+#include "handoff/Task.h"
+
 #include <atomic>
-#include <condition_variable>
 #include <map>
-#include <mutex>
-#include <optional>
-#include <thread>
+#include <memory>
+#include <utility>
 
 void runBatch(const std::vector<InputFile>& files, int jobs, const BatchCalls& calls,
               std::chrono::milliseconds tickInterval)
 {
     std::atomic<size_t> next{0};
-    std::mutex mutex;
-    std::condition_variable finishedOne;
-    std::map<size_t, PictureReport> waiting; // finished, not yet delivered (an earlier one runs)
-    size_t finished = 0;
+    handoff::Mailbox<std::pair<size_t, PictureReport>> finishedReports;
 
     // Each worker takes the next picture only when it is done with its last one.
     auto work = [&] {
-        for (size_t i = next++; i < files.size(); i = next++) {
-            PictureReport report = calls.report(files[i]);
-            {
-                const std::lock_guard lock(mutex);
-                waiting.emplace(i, std::move(report));
-                ++finished;
-            }
-            finishedOne.notify_one();
-        }
+        for (size_t i = next++; i < files.size(); i = next++)
+            finishedReports.put({i, calls.report(files[i])});
     };
-    std::vector<std::thread> workers;
+    std::vector<std::unique_ptr<handoff::Task>> workers;
     const size_t count = std::min(size_t(std::max(jobs, 1)), files.size());
-    for (size_t w = 0; w < count; ++w)
-        workers.emplace_back(work);
+    bool anyStarted = false;
+    for (size_t w = 0; w < count; ++w) {
+        workers.push_back(std::make_unique<handoff::Task>(work));
+        anyStarted |= workers.back()->started();
+    }
+    if (!anyStarted)
+        work(); // no thread to spare: every picture on this thread, delivered below
 
+    std::map<size_t, PictureReport> waiting; // finished, not yet delivered (an earlier one runs)
+    size_t finished = 0;
     size_t delivered = 0;
-    size_t told = 0;
     while (delivered < files.size()) {
-        std::optional<PictureReport> ready;
-        size_t finishedNow = 0;
-        {
-            std::unique_lock lock(mutex);
-            finishedOne.wait_for(lock, tickInterval,
-                                 [&] { return finished != told || waiting.count(delivered) != 0; });
-            if (const auto it = waiting.find(delivered); it != waiting.end()) {
-                ready.emplace(std::move(it->second));
-                waiting.erase(it);
-            }
-            finishedNow = finished;
+        if (auto report = finishedReports.takeFor(tickInterval)) {
+            waiting.emplace(report->first, std::move(report->second));
+            ++finished;
         }
-        if (ready) {
-            calls.deliver(std::move(*ready));
+        for (auto it = waiting.find(delivered); it != waiting.end(); it = waiting.find(delivered)) {
+            calls.deliver(std::move(it->second));
+            waiting.erase(it);
             ++delivered;
         }
-        told = finishedNow;
         if (calls.tick)
-            calls.tick(finishedNow);
+            calls.tick(finished);
     }
-    for (std::thread& worker : workers)
-        worker.join();
 }

@@ -14,13 +14,15 @@ ClassifyAhead::ClassifyAhead(const QImage& source, QSize size, const MarkClassif
     : m_source(source), m_size(size), m_classifier(classifier), m_codes(codes),
       m_bytesPerLine(bytesPerLine)
 {
-    m_worker = std::thread([this] { run(); });
+    m_worker.emplace([this] { run(); });
+    if (!m_worker->started())
+        run(); // no thread to spare: classified here, before the first column is asked for
 }
 
 ClassifyAhead::~ClassifyAhead()
 {
     m_stop.store(true, std::memory_order_relaxed);
-    m_worker.join();
+    m_worker.reset();
 }
 
 void ClassifyAhead::run()
@@ -32,18 +34,11 @@ void ClassifyAhead::run()
                 return;
             classifyArea(m_source, QRect(left, y, width, 1), m_classifier, m_codes, m_bytesPerLine);
         }
-        {
-            const std::lock_guard lock(m_mutex);
-            m_finished.store(left + width, std::memory_order_release);
-        }
-        m_progress.notify_all();
+        m_finished.publish(left + width);
     }
 }
 
 bool ClassifyAhead::waitForColumn(int x, std::chrono::microseconds timeout)
 {
-    if (finishedColumns() > x)
-        return true;
-    std::unique_lock lock(m_mutex);
-    return m_progress.wait_for(lock, timeout, [&] { return finishedColumns() > x; });
+    return m_finished.waitBeyond(x, timeout);
 }

@@ -3,15 +3,15 @@
 // Classifies a picture into mark codes on a thread of its own, in bands of columns from the left,
 // each band row by row, while the user-interface thread shows the finished columns. The worker
 // touches no widget: it reads the source bitmap and writes the codes, nothing else.
+#include "handoff/Progress.h"
+#include "handoff/Task.h"
 #include "tintwise/MarkScan.h"
 
 #include <QImage>
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
+#include <optional>
 
 class ClassifyAhead {
 public:
@@ -26,7 +26,7 @@ public:
 
     // The columns [0, n) whose codes are all written; what the worker wrote there is visible to the
     // caller once this has returned them.
-    int finishedColumns() const { return m_finished.load(std::memory_order_acquire); }
+    int finishedColumns() const { return m_finished.reached(); }
     // Waits at most `timeout` for column x to be finished; true when it is.
     bool waitForColumn(int x, std::chrono::microseconds timeout);
 
@@ -39,9 +39,7 @@ private:
     MarkTable::Code* const m_codes;
     const qsizetype m_bytesPerLine;
 
-    std::atomic<int> m_finished{0};
+    handoff::Progress m_finished;
     std::atomic<bool> m_stop{false};
-    std::mutex m_mutex;
-    std::condition_variable m_progress;
-    std::thread m_worker;
+    std::optional<handoff::Task> m_worker;
 };

@@ -1,16 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "tintwise/PhotoMemory.h"
 
-#include "appsupport/QtThreadChecking.h"
 #include "tintwise/PhotoOpening.h"
 #include "tintwise/platform/PictureBox.h"
 
 #include <QCoreApplication>
 #include <QLabel>
-#include <QMetaObject>
-
-#include <condition_variable>
-#include <mutex>
 
 using picturefile::ImageBytes;
 using picturefile::LargeBuffer;
@@ -24,16 +19,12 @@ struct Text {
 } // namespace
 
 // What the loading thread and the window share during one Open. The loading thread reads the first
-// three; the window's thread does the hand-over under `mutex` while the loading thread waits for
-// `answered`; the window reads the rest once the load is over.
+// three; the window's thread does the hand-over in a call the loading thread waits for (through
+// the inbox); the window reads the rest once the load is over.
 struct PhotoMemory::HandOver {
     QString path; // the old picture's file and what was read of it
     picturefile::SourceFingerprint source;
     bool possible = false; // the old picture may be handed over
-
-    std::mutex mutex;
-    std::condition_variable answer;
-    bool answered = false;
 
     picturefile::SourceBytes oldBytes; // its file, read back
     bool handedOver = false;
@@ -65,7 +56,7 @@ LoadedPicture PhotoMemory::open(const QString& path)
     state.path = m_path;
     state.source = m_source;
     state.possible = canHandOver();
-    LoadedPicture loaded = loadPhotoWhileResponsive([this, &state, &path] {
+    LoadedPicture loaded = loadPhotoWhileResponsive(m_inbox, [this, &state, &path] {
         LoadedPicture result = LoadPicture(path, [this, &state](QSize size, QImage::Format format) {
             return allocate(state, size, format);
         });
@@ -90,17 +81,8 @@ QImage PhotoMemory::allocate(HandOver& state, QSize size, QImage::Format format)
 {
     if (state.possible) {
         state.oldBytes = picturefile::ReadSameSource(state.path, state.source);
-        if (!state.oldBytes.isEmpty()) {
-            std::unique_lock lock(state.mutex);
-            {
-                // Qt appends the call to the window thread's posted events under a lock of its
-                // own: Qt's work, left unchecked (QtThreadChecking.h); ours crosses under `mutex`.
-                const appsupport::UncheckedQtCall unchecked;
-                QMetaObject::invokeMethod(
-                    &m_viewport, [this, &state] { handOver(state); }, Qt::QueuedConnection);
-            }
-            state.answer.wait(lock, [&state] { return state.answered; });
-        }
+        if (!state.oldBytes.isEmpty())
+            m_inbox.callAndWait([this, &state] { handOver(state); });
     }
     if (state.kept && state.kept->fits(size, format)) {
         state.used = state.kept;
@@ -122,9 +104,6 @@ QImage PhotoMemory::allocate(HandOver& state, QSize size, QImage::Format format)
 // On the window's thread, while the loading thread waits.
 void PhotoMemory::handOver(HandOver& state)
 {
-    const std::lock_guard lock(state.mutex);
-    state.answered = true;
-    state.answer.notify_one(); // it wakes once the lock is let go of, below
     if (!canHandOver())
         return;
     state.shownColumns = m_working.marks().shownColumns();
@@ -150,7 +129,7 @@ void PhotoMemory::bringBack(HandOver& state, LoadedPicture& failed)
     std::shared_ptr<LargeBuffer> target = state.used ? state.used : state.kept;
     state.used.reset();
     state.kept.reset();
-    const LoadedPicture old = loadPhotoWhileResponsive([&state, &target] {
+    const LoadedPicture old = loadPhotoWhileResponsive(m_inbox, [&state, &target] {
         return LoadPictureAgain(state.oldBytes.bytes(),
                                 [&target](QSize size, QImage::Format format) {
                                     if (!target || !target->fits(size, format))

@@ -16,6 +16,7 @@
 // it was. Otherwise (no picture yet, a picture that did not come from a JPEG file, a file changed
 // since, a PNG or BMP being opened) the picture on screen stays untouched while the new one is
 // decoded into fresh memory.
+#include "handoff/GuiInbox.h"
 #include "picturefile/LargeImage.h"
 #include "tintwise/platform/PictureLoading.h"
 
@@ -51,6 +52,7 @@ private:
     PictureBox& m_working;
     QWidget& m_viewport;
     std::unique_ptr<QLabel> m_standIn; // only while the picture on screen is handed over
+    handoff::GuiInbox m_inbox;         // the loading thread's calls to the window's thread
 
     // The picture on screen as the last Open left it: its file, what was read of it, its memory.
     QString m_path;

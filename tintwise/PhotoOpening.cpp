@@ -1,16 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "tintwise/PhotoOpening.h"
 
-#include "appsupport/QtThreadChecking.h"
+#include "handoff/ResponsiveWait.h"
 #include "tintwise/cCd.h"
 #include "tintwise/platform/CommonDialog.h"
 #include "tintwise/platform/MessageBox.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QEventLoop>
-#include <QFutureWatcher>
-#include <QtConcurrent/QtConcurrentRun>
 #include <QWidget>
 
 namespace {
@@ -48,19 +45,10 @@ bool askForPhoto(QString& path, QWidget* owner)
     return true;
 }
 
-LoadedPicture loadPhotoWhileResponsive(const std::function<LoadedPicture()>& load)
+LoadedPicture loadPhotoWhileResponsive(handoff::GuiInbox& inbox,
+                                       const std::function<LoadedPicture()>& load)
 {
-    QFutureWatcher<LoadedPicture> watcher;
-    QEventLoop loop;
-    QObject::connect(&watcher, &QFutureWatcher<LoadedPicture>::finished, &loop, &QEventLoop::quit);
-    // On a thread of Qt's global pool: the loading is ours, and checked (QtThreadChecking.h).
-    watcher.setFuture(QtConcurrent::run([load] {
-        const appsupport::CheckedOnQtThread checked;
-        return load();
-    }));
-    if (!watcher.isFinished())
-        loop.exec();
-    return watcher.result();
+    return handoff::RunWhileResponsive(inbox, load);
 }
 
 QString describeOpenFailure(const QString& path, const LoadedPicture& loaded)

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "cindral/engine/EngineState.h"
 
-#include "appsupport/QtThreadChecking.h"
 #include "cindral/engine/CanvasControl.h"
+#include "handoff/Answer.h"
+#include "handoff/GuiInbox.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -21,8 +22,8 @@ constexpr int kFrameMs = 16; // repaints of worker changes: at most one per disp
 
 thread_local bool tGuiThread = false;
 
-// The GUI thread's end of the hand-over: the context object of the queued calls that other
-// threads make, and the timer that spaces repaints out.
+// The GUI thread's end of the hand-over: the inbox of the calls that other threads make, and the
+// timer that spaces repaints out.
 class GuiWaker : public QObject {
 public:
     GuiWaker()
@@ -31,6 +32,7 @@ public:
         flushTimer.setTimerType(Qt::PreciseTimer);
         QObject::connect(&flushTimer, &QTimer::timeout, this, [] { FlushAll(); });
     }
+    handoff::GuiInbox inbox;
     QTimer flushTimer;
 };
 
@@ -47,10 +49,8 @@ struct Engine {
     std::atomic<bool> wakePending{false};
     QElapsedTimer sinceFlush; // GUI thread
 
-    // Every queued call to the GUI thread is made under handOverMutex, and the GUI thread takes it
-    // before it reads anything the call carries. So what the caller built, and Qt's own record of
-    // the call, are ordered before their use and their deletion on the GUI thread in a way that
-    // ThreadSanitizer sees: Qt's event queue lock is invisible to it.
+    // Every call queued to the GUI thread goes through the waker's inbox under handOverMutex, which
+    // the shut-down takes to close the hand-over: no call is queued after it.
     std::mutex handOverMutex;
     bool handOverClosed = false; // guarded by handOverMutex; set once by the shut-down
     std::atomic<bool> shutdownFlag{false};
@@ -77,15 +77,10 @@ template <typename Call> bool QueueOnGui(Call&& call)
     GuiWaker* waker = e.waker.load();
     if (e.handOverClosed || !waker)
         return false;
-    // Qt appends the call to the GUI thread's posted events, a list it changes under its own lock
-    // on this thread and on the GUI thread: that is Qt's work, left unchecked (QtThreadChecking.h).
-    const appsupport::UncheckedQtCall unchecked;
-    QMetaObject::invokeMethod(waker, std::forward<Call>(call), Qt::QueuedConnection);
-    return true;
+    return waker->inbox.post(std::forward<Call>(call));
 }
 
-// The GUI thread's first step in every queued call (see handOverMutex). Returns whether the engine
-// is shutting down.
+// The GUI thread's first step in every queued call. Returns whether the engine is shutting down.
 bool TakeHandOver()
 {
     Engine& e = E();
@@ -234,23 +229,13 @@ bool RunOnGui(const std::function<void()>& job)
         job();
         return true;
     }
-    struct Handshake {
-        std::mutex mutex;
-        std::condition_variable cv;
-        bool done = false;
-        bool ran = false;
-    } hs;
-    PostToGui([&hs, &job](bool cancelled) {
+    handoff::Answer<bool> ran;
+    PostToGui([&ran, &job](bool cancelled) {
         if (!cancelled)
             job();
-        std::lock_guard lock(hs.mutex);
-        hs.ran = !cancelled;
-        hs.done = true;
-        hs.cv.notify_all();
+        ran.give(!cancelled);
     });
-    std::unique_lock lock(hs.mutex);
-    hs.cv.wait(lock, [&hs] { return hs.done; });
-    return hs.ran;
+    return ran.take();
 }
 
 // The hand-over of worker changes is a Dekker pair: a worker stores its change, then reads
@@ -460,7 +445,7 @@ void ShutdownRunTime()
     // Nothing is queued from now on. What was queued before runs now, cancelled, so that no worker
     // is left waiting on the GUI thread; then every pool function can end.
     if (GuiWaker* waker = e.waker.load())
-        QCoreApplication::sendPostedEvents(waker, QEvent::MetaCall);
+        waker->inbox.close();
     ShutdownPool();
     for (PanelRecord* p : e.recordList) {
         if (p->alive.exchange(false) || p->widget)

@@ -1,18 +1,16 @@
 // SPDX-License-Identifier: MIT
-// The default thread pool: a QThreadPool of our own runs the functions; this file keeps what the
-// engine promises on top of it. Every function has a record under one mutex, from its scheduling
+// The default thread pool: a pool of threads of our own runs the functions; this file keeps what
+// the engine promises on top of it. Every function has a record under one mutex, from its scheduling
 // until it has returned and its ID has been released, whichever comes last, so a function may
 // release its own ID while it still runs. A function's end is published under that mutex, which
 // is what waits rely on: it orders everything the function did before whatever the waiter does
-// next, also where ThreadSanitizer cannot see Qt's own locks.
+// next.
 #include "cindral/engine/EngineState.h"
 
-#include "appsupport/QtThreadChecking.h"
+#include "handoff/WorkerPool.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QRunnable>
-#include <QThreadPool>
 
 #include <algorithm>
 #include <thread>
@@ -35,90 +33,43 @@ struct Pool {
     size_t running = 0;                                  // scheduled, not yet returned; guarded
     bool stopping = false;                               // guarded by mutex
     int32_t nextId = 1;                                  // guarded by mutex
-    QThreadPool threads;
-
-    Pool()
-    {
-        threads.setMaxThreadCount(int(std::max(8u, 2 * std::thread::hardware_concurrency())));
-        threads.setExpiryTimeout(-1); // threads are kept for later work
-    }
+    // Threads are kept for later work.
+    handoff::WorkerPool threads{int(std::max(8u, 2 * std::thread::hardware_concurrency()))};
 };
 
 Pool& P()
 {
-    // Lives until the process ends: the pool's idle threads stay parked inside Qt until then.
+    // Lives until the process ends: the pool's idle threads stay parked until then.
     static Pool* pool = new Pool;
     return *pool;
 }
 
 thread_local int32_t tRunningId = 0;
 
-// QThreadPool keeps its task queue and its list of idle threads in QLists that it changes under
-// its own futex-based lock. Debian's Qt is not built for ThreadSanitizer, which cannot see that
-// lock and would report those changes as races. So a thread's work inside QThreadPool is left
-// unchecked: our calls into it (UncheckedQtCall), and a pool thread's time in QThreadPool's own
-// loop, outside our tasks (a pool thread runs unchecked but for CheckedOnQtThread, see
-// QtThreadChecking.h). Of our data only the finished task is touched there, when Qt deletes it on
-// the thread that ran it; all the rest crosses threads under Pool::mutex, which is checked.
-using appsupport::CheckedOnQtThread;
-using appsupport::UncheckedQtCall;
+// One scheduled function, on its pool thread. Its record was made under the pool's mutex before
+// the function was handed to the pool, and is read under it here.
+void RunFunction(int32_t id)
+{
+    Pool& p = P();
+    std::unique_lock lock(p.mutex);
+    const FunctionRecord& r = p.records.at(id);
+    const PoolFunction fn = r.fn;
+    void* const data = r.data;
+    lock.unlock();
 
-// One scheduled function. Made and handed to the QThreadPool while the scheduling thread holds
-// the pool's mutex, and read only after run() has taken it: ThreadSanitizer sees the hand-over.
-class PoolTask : public QRunnable {
-public:
-    explicit PoolTask(int32_t id) : m_id(id) { }
+    tRunningId = id;
+    fn(data);
+    tRunningId = 0;
 
-    void run() override
-    {
-        const CheckedOnQtThread checked;
-        Pool& p = P();
-        std::unique_lock lock(p.mutex);
-        const FunctionRecord& r = p.records.at(m_id);
-        const PoolFunction fn = r.fn;
-        void* const data = r.data;
-        lock.unlock();
-
-        tRunningId = m_id;
-        fn(data);
-        tRunningId = 0;
-
-        lock.lock();
-        auto it = p.records.find(m_id);
-        it->second.done = true;
-        if (it->second.released)
-            p.records.erase(it);
-        --p.running;
-        p.functionDone.notify_all();
-        WakeGui(); // a GUI-thread wait may be watching this function
-        lock.unlock();
-    } // unchecked again: QThreadPool deletes this task and takes the next one
-
-private:
-    const int32_t m_id;
-};
-
-// A pool thread that blocks on another function gives its place in the pool up meanwhile, so the
-// function it waits for can always start, however many others wait too.
-struct PoolPlaceGivenUp {
-    bool onPoolThread = tRunningId != 0;
-    PoolPlaceGivenUp()
-    {
-        if (onPoolThread) {
-            UncheckedQtCall unchecked;
-            P().threads.releaseThread();
-        }
-    }
-    ~PoolPlaceGivenUp()
-    {
-        if (onPoolThread) {
-            UncheckedQtCall unchecked;
-            P().threads.reserveThread();
-        }
-    }
-    PoolPlaceGivenUp(const PoolPlaceGivenUp&) = delete;
-    PoolPlaceGivenUp& operator=(const PoolPlaceGivenUp&) = delete;
-};
+    lock.lock();
+    auto it = p.records.find(id);
+    it->second.done = true;
+    if (it->second.released)
+        p.records.erase(it);
+    --p.running;
+    p.functionDone.notify_all();
+    WakeGui(); // a GUI-thread wait may be watching this function
+}
 
 } // namespace
 
@@ -153,10 +104,13 @@ int32_t CmtScheduleThreadPoolFunction(int32_t poolHandle, PoolFunction fn, void*
     // ID when it reads *functionId.
     if (functionId)
         *functionId = id;
+    if (!p.threads.run([id] { RunFunction(id); })) {
+        p.records.erase(id);
+        if (functionId)
+            *functionId = 0;
+        return kRtErrOutOfMemory; // no thread could be started for it
+    }
     ++p.running;
-    auto* task = new PoolTask(id);
-    UncheckedQtCall unchecked;
-    p.threads.start(task);
     return 0;
 }
 
@@ -195,7 +149,9 @@ int32_t WaitForPoolFunction(int32_t poolHandle, int32_t functionId, int32_t opti
         return kRtErrWouldDeadlock;
 
     if (!OnGuiThread()) {
-        PoolPlaceGivenUp givenUp;
+        // A pool thread that blocks on another function gives its place in the pool up meanwhile,
+        // so the function it waits for can always start, however many others wait too.
+        const handoff::WorkerPool::WaitingScope givenUp;
         std::unique_lock lock(p.mutex);
         p.functionDone.wait(lock, finished);
         return 0;

@@ -34,19 +34,18 @@ const char* __lsan_default_suppressions()
 // futex-based QMutex, which ThreadSanitizer cannot see; so the C-library calls those libraries
 // make on their own data (malloc, free, new, delete, memcpy, memmove, memcmp) look unordered.
 //
-// Two means keep those reports out, and every read and write our own (instrumented) code makes on
-// a thread of ours stays checked, and so does every lock of ours: our data crosses threads only
-// under std::mutex and std::condition_variable.
+// None of our data rides on those orders: it crosses between threads only through the hand-off
+// library (handoff/), on threads of our own, under std::mutex and atomics that ThreadSanitizer
+// sees. Two means keep the libraries' own reports out, and neither covers a read or write of our
+// own (instrumented) code on a thread of ours:
 //
 // - called_from_lib leaves unchecked the calls that one library itself makes into the intercepted
 //   C-library functions, its memory accesses and its own locks. It is used only for libraries
 //   whose locks order nothing of ours. Not for Qt Core: its QWaitCondition, on which
-//   QThread::wait() and QThreadPool::waitForDone() rest, is built on pthread locks that
-//   ThreadSanitizer does see, and without them our data read after such a wait would look
-//   unordered (tried: a plain QThread::create, start, wait and write is then reported).
+//   QThread::wait() rests, is built on pthread locks that ThreadSanitizer does see.
 // - The threads that Qt starts for its own work run unchecked from their start (prctl below):
 //   their Qt Core work has no function names to match in Debian's stripped libraries, on either
-//   side of a report. Our own work on such a thread is checked (QtThreadChecking.h).
+//   side of a report. No code of ours runs on them.
 const char* __tsan_default_suppressions()
 {
     return
@@ -55,9 +54,6 @@ const char* __tsan_default_suppressions()
         // frees them in QXcbConnection::processXcbEvents.
         "called_from_lib:libQt6XcbQpa.so.6\n"
         "called_from_lib:libxcb.so.1\n"
-        // Qt GUI: the file dialog's icon and image data, made on one of Qt's threads and
-        // released on another.
-        "called_from_lib:libQt6Gui.so.6\n"
         // Qt's D-Bus module and the D-Bus client library, on Qt's QDBusConnection thread.
         "called_from_lib:libQt6DBus.so.6\n"
         "called_from_lib:libdbus-1.so.3\n"
@@ -80,13 +76,13 @@ const char* __tsan_default_suppressions()
 } // extern "C"
 
 #if defined(__SANITIZE_THREAD__)
-// The threads that Qt starts for its own work run unchecked from their start (QtThreadChecking.h).
-// Qt names each thread it starts, on the thread itself, before the thread runs any task: it hands
-// the QThread's object name, or its class name when it has none, to prctl(PR_SET_NAME). The
-// program's own prctl below sees that call (Qt Core calls prctl from the C library, and the
-// program's definition comes first) and leaves the threads of the names below unchecked. Their
-// synchronisation (thread start and end, every mutex and condition variable they use) stays
-// checked; what goes unchecked is their own reads and writes and Qt's C-library calls from them.
+// The threads that Qt starts for its own work run unchecked from their start. Qt names each thread
+// it starts, on the thread itself, before the thread runs any work: it hands the QThread's object
+// name, or its class name when it has none, to prctl(PR_SET_NAME). The program's own prctl below
+// sees that call (Qt Core calls prctl from the C library, and the program's definition comes
+// first) and leaves the threads of the names below unchecked. Their synchronisation (thread start
+// and end, every mutex and condition variable they use) stays checked; what goes unchecked is
+// their own reads and writes and Qt's C-library calls from them.
 
 extern "C" void __tsan_ignore_thread_begin();
 extern "C" void __tsan_ignore_thread_end();
@@ -96,10 +92,9 @@ namespace {
 bool IsQtOwnThread(const char* name)
 {
     static const char* const kQtThreads[] = {
-        // The threads of every QThreadPool: Qt GUI's painting helpers and the global pool. A pool
+        // The threads of Qt's own pools: Qt GUI's painting and image-conversion helpers. A pool
         // keeps its task queue and its lists of idle threads in QLists that its threads change
-        // under the pool's lock, and deletes each task on the thread that ran it. Our tasks on a
-        // pool thread are checked (CheckedOnQtThread).
+        // under the pool's lock, and deletes each task on the thread that ran it.
         "Thread (pooled)",
         // Qt's D-Bus connection thread, which the platform integration starts: it hands its
         // messages and its type registrations to the GUI thread under Qt's locks.
@@ -116,28 +111,22 @@ bool IsQtOwnThread(const char* name)
     return false;
 }
 
-// Whether this thread is one of Qt's own and runs unchecked now. A thread must end with checking
-// on (ThreadSanitizer reports a thread that ends unchecked); the destructor turns it back on when
-// the thread ends, before ThreadSanitizer's own end of the thread.
-struct QtThreadChecking {
+// A thread must end with checking on (ThreadSanitizer reports a thread that ends unchecked): the
+// destructor turns it back on when the thread ends, before ThreadSanitizer's own end of the thread.
+struct QtOwnThread {
     bool unchecked = false;
     void stop()
     {
         __tsan_ignore_thread_begin();
         unchecked = true;
     }
-    void resume()
-    {
-        unchecked = false;
-        __tsan_ignore_thread_end();
-    }
-    ~QtThreadChecking()
+    ~QtOwnThread()
     {
         if (unchecked)
-            resume();
+            __tsan_ignore_thread_end();
     }
 };
-thread_local QtThreadChecking tQtThread;
+thread_local QtOwnThread tQtOwnThread;
 
 } // namespace
 
@@ -150,26 +139,12 @@ extern "C" int prctl(int option, ...) __THROW
     const unsigned long arg4 = va_arg(arguments, unsigned long);
     const unsigned long arg5 = va_arg(arguments, unsigned long);
     va_end(arguments);
-    if (option == PR_SET_NAME && !tQtThread.unchecked
+    if (option == PR_SET_NAME && !tQtOwnThread.unchecked
         && IsQtOwnThread(reinterpret_cast<const char*>(arg2)))
-        tQtThread.stop();
+        tQtOwnThread.stop();
     // The next prctl is ThreadSanitizer's own, which records the thread's name for its reports.
     using Prctl = int (*)(int, ...);
     static const auto next = reinterpret_cast<Prctl>(dlsym(RTLD_NEXT, "prctl"));
     return next(option, arg2, arg3, arg4, arg5);
-}
-
-// QtThreadChecking.h: CheckedOnQtThread.
-extern "C" bool colourless_check_qt_thread_begin()
-{
-    if (!tQtThread.unchecked)
-        return false;
-    tQtThread.resume();
-    return true;
-}
-
-extern "C" void colourless_check_qt_thread_end()
-{
-    tQtThread.stop();
 }
 #endif

@@ -1,0 +1,241 @@
+// SPDX-License-Identifier: MIT
+// The hand-off library: what crosses between threads arrives whole and in order, on a new thread as
+// on one that has run tasks before, and nothing waits for ever. The ThreadSanitizer build runs this
+// too, so an order it cannot see fails here.
+#include "handoff/Answer.h"
+#include "handoff/GuiInbox.h"
+#include "handoff/Mailbox.h"
+#include "handoff/Progress.h"
+#include "handoff/ResponsiveWait.h"
+#include "handoff/Task.h"
+#include "handoff/WorkerPool.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTest>
+#include <QTimer>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+#include <vector>
+
+using namespace handoff;
+
+class tst_handoff : public QObject {
+    Q_OBJECT
+
+private slots:
+    // A task reads what was written for it before it was handed over, also on a thread that ran
+    // tasks before and waits idle in the pool (the case an order through the pool's own lock only
+    // would miss).
+    void poolTaskSeesWhatWasWrittenBefore()
+    {
+        WorkerPool pool(1);
+        for (int round = 0; round < 200; ++round) {
+            auto payload = std::make_unique<int>(round); // plain memory, no lock of its own
+            Answer<int> seen;
+            QVERIFY(pool.run([&] { seen.give(*payload); }));
+            QCOMPARE(seen.take(), round);
+        }
+    }
+
+    void poolRunsAtMostItsLimitAndQueuesTheRest()
+    {
+        WorkerPool pool(2);
+        std::atomic<int> running{0};
+        std::atomic<int> most{0};
+        {
+            std::vector<std::unique_ptr<Task>> tasks;
+            for (int i = 0; i < 8; ++i)
+                tasks.push_back(std::make_unique<Task>(
+                    [&] {
+                        const int now = ++running;
+                        for (int seen = most.load(); now > seen && !most.compare_exchange_weak(seen, now);) {
+                        }
+                        std::this_thread::yield();
+                        --running;
+                    },
+                    pool));
+        }
+        QVERIFY(most.load() >= 1);
+        QVERIFY(most.load() <= 2);
+    }
+
+    // A task that waits for another in a pool at its limit gives its place up meanwhile.
+    void waitingTaskLetsTheOneItWaitsForRun()
+    {
+        WorkerPool pool(1);
+        Answer<int> outer;
+        pool.run([&] {
+            Answer<int> inner;
+            pool.run([&] { inner.give(7); });
+            const WorkerPool::WaitingScope waiting;
+            outer.give(inner.take() + 1);
+        });
+        QCOMPARE(outer.take(), 8);
+    }
+
+    void taskEndOrdersItsWorkBeforeTheWait()
+    {
+        for (int round = 0; round < 100; ++round) {
+            std::vector<int> written;
+            Task task([&] { written.assign(1000, round); });
+            QVERIFY(task.started());
+            task.wait();
+            QVERIFY(task.finished());
+            QCOMPARE(written.size(), size_t(1000));
+            QCOMPARE(written.back(), round);
+        }
+    }
+
+    // Calls from several threads run on the receiving thread, each sender's in its order, with
+    // what the sender wrote before posting.
+    void inboxRunsCallsOnItsThreadInOrder()
+    {
+        GuiInbox inbox;
+        constexpr int kSenders = 3;
+        constexpr int kCalls = 100;
+        std::vector<std::vector<int>> received(kSenders);
+        int delivered = 0;
+        const auto receiver = std::this_thread::get_id();
+        bool everyCallOnReceiver = true;
+        {
+            std::vector<std::unique_ptr<Task>> senders;
+            for (int s = 0; s < kSenders; ++s)
+                senders.push_back(std::make_unique<Task>([&, s] {
+                    for (int i = 0; i < kCalls; ++i) {
+                        auto value = std::make_shared<int>(i);
+                        inbox.post([&, s, value] {
+                            everyCallOnReceiver &= std::this_thread::get_id() == receiver;
+                            received[size_t(s)].push_back(*value);
+                            ++delivered;
+                        });
+                    }
+                }));
+            QTRY_COMPARE(delivered, kSenders * kCalls);
+        }
+        QVERIFY(everyCallOnReceiver);
+        for (const std::vector<int>& calls : received)
+            for (int i = 0; i < kCalls; ++i)
+                QCOMPARE(calls[size_t(i)], i);
+    }
+
+    // A call that runs a modal loop does not hold up the calls behind it.
+    void inboxDeliversDuringANestedLoop()
+    {
+        GuiInbox inbox;
+        bool secondRanInsideFirst = false;
+        bool insideFirst = false;
+        bool firstDone = false;
+        QEventLoop modal;
+        inbox.post([&] {
+            insideFirst = true;
+            modal.exec();
+            insideFirst = false;
+            firstDone = true;
+        });
+        inbox.post([&] {
+            secondRanInsideFirst = insideFirst;
+            modal.quit();
+        });
+        QTRY_VERIFY(firstDone);
+        QVERIFY(secondRanInsideFirst);
+    }
+
+    void callAndWaitRunsOnTheReceiverAndReturnsAfter()
+    {
+        GuiInbox inbox;
+        int value = 0;
+        bool ran = false;
+        Task sender([&] {
+            ran = inbox.callAndWait([&] { value = 42; });
+            // Ordered after the call: the sender reads what the receiver wrote.
+            value += 1;
+        });
+        QTRY_VERIFY(sender.finished());
+        QVERIFY(ran);
+        QCOMPARE(value, 43);
+        // On the receiving thread itself it runs at once.
+        QVERIFY(inbox.callAndWait([&] { value = 1; }));
+        QCOMPARE(value, 1);
+    }
+
+    // Closing runs what is queued and refuses the rest; a sender waiting on a call is answered.
+    void closedInboxRefusesAndAnswersWaiters()
+    {
+        GuiInbox inbox;
+        int ran = 0;
+        inbox.post([&] { ++ran; });
+        inbox.close();
+        QCOMPARE(ran, 1);
+        QVERIFY(!inbox.post([&] { ++ran; }));
+        bool answered = true;
+        Task sender([&] { answered = inbox.callAndWait([&] { ++ran; }); });
+        sender.wait();
+        QVERIFY(!answered);
+        QCOMPARE(ran, 1);
+    }
+
+    void mailboxHandsOverEveryResultWhole()
+    {
+        Mailbox<std::vector<int>> results;
+        constexpr int kWorkers = 3;
+        constexpr int kEach = 50;
+        {
+            std::vector<std::unique_ptr<Task>> workers;
+            for (int w = 0; w < kWorkers; ++w)
+                workers.push_back(std::make_unique<Task>([&, w] {
+                    for (int i = 0; i < kEach; ++i)
+                        results.put(std::vector<int>(100, w * kEach + i));
+                }));
+            int taken = 0;
+            long sum = 0;
+            while (taken < kWorkers * kEach) {
+                if (const auto result = results.takeFor(std::chrono::milliseconds(100))) {
+                    QCOMPARE(result->size(), size_t(100));
+                    QCOMPARE(result->front(), result->back());
+                    sum += result->front();
+                    ++taken;
+                }
+            }
+            QCOMPARE(sum, long(kWorkers * kEach) * (kWorkers * kEach - 1) / 2);
+        }
+        QVERIFY(!results.takeFor(std::chrono::milliseconds(1)));
+    }
+
+    void progressOrdersWhatItCovers()
+    {
+        constexpr int kColumns = 64;
+        std::vector<int> columns(kColumns, 0);
+        Progress progress;
+        Task worker([&] {
+            for (int x = 0; x < kColumns; ++x) {
+                columns[size_t(x)] = x + 1;
+                progress.publish(x + 1);
+            }
+        });
+        for (int x = 0; x < kColumns; ++x) {
+            while (!progress.waitBeyond(x, std::chrono::milliseconds(100))) {
+            }
+            QCOMPARE(columns[size_t(x)], x + 1);
+        }
+        QVERIFY(!progress.waitBeyond(kColumns, std::chrono::microseconds(1)));
+    }
+
+    // The event loop goes on while the work runs: a call the work posts runs before it returns.
+    void responsiveWaitServesTheLoop()
+    {
+        GuiInbox inbox;
+        bool served = false;
+        const int result = RunWhileResponsive<int>(inbox, [&] {
+            inbox.callAndWait([&] { served = true; });
+            return 5;
+        });
+        QCOMPARE(result, 5);
+        QVERIFY(served);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_handoff)
+#include "tst_handoff.moc"
