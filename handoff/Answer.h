@@ -1,42 +1,22 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // One answer handed from one thread to another: given once, taken by a thread that waits for it.
-// Everything the giving thread did before give() is ordered before whatever the taking thread does
-// after take() (under a std::mutex).
-#include "handoff/Crossing.h"
+// A mailbox that carries one result: everything the giving thread did before give() is ordered
+// before whatever the taking thread does after take().
+#include "handoff/Mailbox.h"
 
-#include <condition_variable>
-#include <mutex>
-#include <optional>
 #include <utility>
 
 namespace handoff {
 
 template <typename T> class Answer {
 public:
-    void give(T value)
-    {
-        {
-            const std::unique_lock lock = detail::SendingLock(m_mutex, detail::Crossing::Answer);
-            m_value.emplace(std::move(value));
-        }
-        m_given.notify_all();
-    }
-
+    void give(T value) { m_box.put(std::move(value)); }
     // Waits for the answer and takes it.
-    T take()
-    {
-        std::unique_lock lock(m_mutex);
-        m_given.wait(lock, [this] { return m_value.has_value(); });
-        T value = std::move(*m_value);
-        m_value.reset();
-        return value;
-    }
+    T take() { return m_box.take(); }
 
 private:
-    std::mutex m_mutex;
-    std::condition_variable m_given;
-    std::optional<T> m_value; // guarded by m_mutex
+    Mailbox<T> m_box;
 };
 
 } // namespace handoff

@@ -11,7 +11,7 @@
 
 namespace handoff::detail {
 
-enum class Crossing { Pool, Task, Answer, Mailbox, Inbox, Progress };
+enum class Crossing { Pool, Task, Mailbox, Inbox, Progress };
 
 constexpr bool IsPlanted([[maybe_unused]] Crossing crossing)
 {

@@ -25,6 +25,16 @@ public:
         m_arrived.notify_one();
     }
 
+    // Waits for a result and takes it.
+    T take()
+    {
+        std::unique_lock lock(m_mutex);
+        m_arrived.wait(lock, [this] { return !m_items.empty(); });
+        T value = std::move(m_items.front());
+        m_items.pop_front();
+        return value;
+    }
+
     // Waits at most `timeout` for a result and takes it.
     std::optional<T> takeFor(std::chrono::milliseconds timeout)
     {

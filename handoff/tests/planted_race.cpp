@@ -42,17 +42,6 @@ void TaskEnd()
     std::printf("%d\n", g_payload);
 }
 
-void AnswerGiven()
-{
-    Answer<bool> given;
-    Task task([&] {
-        g_payload = 3;
-        given.give(true);
-    });
-    given.take();
-    std::printf("%d\n", g_payload);
-}
-
 void MailboxPut()
 {
     Mailbox<bool> results;
@@ -102,8 +91,6 @@ int main(int argc, char** argv)
         Pool();
     else if (IsPlanted(Crossing::Task))
         TaskEnd();
-    else if (IsPlanted(Crossing::Answer))
-        AnswerGiven();
     else if (IsPlanted(Crossing::Mailbox))
         MailboxPut();
     else if (IsPlanted(Crossing::Inbox))
