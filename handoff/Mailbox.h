@@ -16,12 +16,12 @@ namespace handoff {
 
 template <typename T> class Mailbox {
 public:
+    // Told under the lock: a taker that owns the mailbox may destroy it as soon as it has taken
+    // the last result, and the putter touches nothing of it after letting go of the lock.
     void put(T value)
     {
-        {
-            const std::unique_lock lock = detail::SendingLock(m_mutex, detail::Crossing::Mailbox);
-            m_items.push_back(std::move(value));
-        }
+        const std::unique_lock lock = detail::SendingLock(m_mutex, detail::Crossing::Mailbox);
+        m_items.push_back(std::move(value));
         m_arrived.notify_one();
     }
 

@@ -17,12 +17,10 @@ public:
     // The worker: everything up to `count` is done.
     void publish(int count)
     {
-        {
-            const std::unique_lock lock = detail::SendingLock(m_mutex, detail::Crossing::Progress);
-            m_count.store(count, detail::IsPlanted(detail::Crossing::Progress)
-                                     ? std::memory_order_relaxed
-                                     : std::memory_order_release);
-        }
+        const std::unique_lock lock = detail::SendingLock(m_mutex, detail::Crossing::Progress);
+        m_count.store(count, detail::IsPlanted(detail::Crossing::Progress)
+                                 ? std::memory_order_relaxed
+                                 : std::memory_order_release);
         m_advanced.notify_all();
     }
 

@@ -10,7 +10,9 @@ namespace {
 thread_local WorkerPool* tPool = nullptr; // the pool whose thread this is
 } // namespace
 
-WorkerPool::WorkerPool(int maxRunning) : m_maxRunning(maxRunning > 0 ? maxRunning : 1) { }
+WorkerPool::WorkerPool(int maxRunning) : m_maxRunning(maxRunning > 0 ? maxRunning : 1)
+{
+}
 
 WorkerPool::~WorkerPool()
 {

@@ -51,7 +51,8 @@ private slots:
                 tasks.push_back(std::make_unique<Task>(
                     [&] {
                         const int now = ++running;
-                        for (int seen = most.load(); now > seen && !most.compare_exchange_weak(seen, now);) {
+                        for (int seen = most.load();
+                             now > seen && !most.compare_exchange_weak(seen, now);) {
                         }
                         std::this_thread::yield();
                         --running;
