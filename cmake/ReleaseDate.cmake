@@ -22,3 +22,7 @@ else()
     string(TIMESTAMP COLOURLESS_RELEASE_DATE "%Y-%m-%d" UTC)
   endif()
 endif()
+# The same date as seconds since 1970 (its midnight, UTC), for tools that take SOURCE_DATE_EPOCH.
+execute_process(COMMAND date -u -d "${COLOURLESS_RELEASE_DATE} 00:00:00 UTC" +%s
+                OUTPUT_VARIABLE COLOURLESS_RELEASE_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE
+                COMMAND_ERROR_IS_FATAL ANY)

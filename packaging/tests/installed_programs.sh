@@ -88,6 +88,9 @@ for page in tintwise cindral; do
   LC_ALL=C.UTF-8 MANWIDTH=80 groff -man -Tutf8 -ww -z "$work/$page.1" 2>"$work/groff.log"
   [ ! -s "$work/groff.log" ] || { cat "$work/groff.log" >&2; fail "the manual page of $page has faults"; }
 done
+month=$(LC_ALL=C date -u -d "$release_date" '+%B %Y')
+gzip -dc "$prefix/share/man/man1/tintwise-report.1.gz" | grep -q "^\.TH TINTWISE-REPORT \"1\" \"$month\"" ||
+  fail "the manual page of tintwise-report is not dated $month, the release's month"
 gzip -dc "$prefix/share/man/man1/cindral_dbg.1.gz" | grep -qx '\.so man1/cindral\.1' ||
   fail "the manual page of cindral_dbg does not lead to cindral's"
 printf 'BM\072\0\0\0\0\0\0\0\066\0\0\0\050\0\0\0\001\0\0\0\001\0\0\0\001\0\030\0\0\0\0\0\004\0\0\0\023\013\0\0\023\013\0\0\0\0\0\0\0\0\0\0\200\200\200\0' >gray.bmp
