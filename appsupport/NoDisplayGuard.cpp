@@ -2,6 +2,7 @@
 #include "appsupport/NoDisplayGuard.h"
 
 #include <QByteArray>
+#include <QRegularExpression>
 #include <QtGlobal>
 
 #include <cstdio>
@@ -45,10 +46,20 @@ void handleWhileStarting(QtMsgType type, const QMessageLogContext& context, cons
 
 QString NoDisplayMessage(const QString& programName, const QString& reason)
 {
-    QString line = programName + QStringLiteral(": cannot start: no display could be opened");
-    if (const QString why = reason.simplified(); !why.isEmpty())
-        line += QStringLiteral(" (%1)").arg(why);
-    return line + QStringLiteral(". Start it in a desktop session, or set DISPLAY.");
+    const QString why = reason.simplified();
+    const QString because = why.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(why);
+    // A platform plugin that Qt could not find or load, while nothing was said of a display: the
+    // display is not what is missing.
+    static const QRegularExpression pluginFailure(
+        QStringLiteral("^Could not (?:find|load) the Qt platform plugin \"([^\"]*)\""));
+    if (const QRegularExpressionMatch plugin = pluginFailure.match(why);
+        plugin.hasMatch() && !why.contains(QStringLiteral("display"), Qt::CaseInsensitive))
+        return programName
+               + QStringLiteral(": cannot start: the window system plugin \"%1\" could not be "
+                                "started%2. Check QT_QPA_PLATFORM, or leave it unset.")
+                     .arg(plugin.captured(1), because);
+    return programName + QStringLiteral(": cannot start: no display could be opened") + because
+           + QStringLiteral(". Start it in a desktop session, or set DISPLAY.");
 }
 
 NoDisplayGuard::NoDisplayGuard(const char* programPath, int exitStatus)

@@ -57,14 +57,22 @@ QString cannotOpen(const char* path, const char* reason)
 
 QString tooLarge(const char* path, int64_t width, int64_t height)
 {
+    const qint64 bytes = picturefile::PixelBytes(width, height);
+    const qint64 most = picturefile::PixelBytes(BIT_DATA_WIDTH, BIT_DATA_HEIGHT);
+    QString bytesText = picturefile::DataSizeText(bytes);
+    QString mostText = picturefile::DataSizeText(most);
+    // A picture just over the limit rounds to the limit's size: then both are given exactly.
+    if (bytesText == mostText) {
+        //: An exact size in bytes, for two sizes that rounding would show alike.
+        bytesText = Text::tr("%1 bytes").arg(bytes);
+        mostText = Text::tr("%1 bytes").arg(most);
+    }
     return Text::tr("\u201c%1\u201d is too large to open: it has %2 pixels (%3 x %4, %5), and this "
                     "program holds at most %6 pixels (%7 x %8, %9).")
         .arg(pathText(path), QString::number(width * height), QString::number(width),
-             QString::number(height),
-             picturefile::DataSizeText(picturefile::PixelBytes(width, height)),
+             QString::number(height), bytesText,
              QString::number(int64_t(BIT_DATA_WIDTH) * BIT_DATA_HEIGHT),
-             QString::number(BIT_DATA_WIDTH), QString::number(BIT_DATA_HEIGHT),
-             picturefile::DataSizeText(picturefile::PixelBytes(BIT_DATA_WIDTH, BIT_DATA_HEIGHT)));
+             QString::number(BIT_DATA_WIDTH), QString::number(BIT_DATA_HEIGHT), mostText);
 }
 
 QString damaged(const char* path, const QString& reason)

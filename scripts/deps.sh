@@ -14,7 +14,7 @@ packages=(
   clang-format   # the code_format test holds the tree to .clang-format
   # tests: a real X server, desktop-file and metainfo validators, the Debian package's tools
   xvfb xauth xdotool
-  desktop-file-utils appstream dpkg-dev file
+  desktop-file-utils appstream dpkg-dev file lintian groff-base
 )
 if [ "${1:-}" = "--bench" ]; then
   packages+=(libbenchmark-dev libopencv-dev imagemagick bc)

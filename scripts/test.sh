@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Installs what is needed, builds and runs every test: the dev preset, then the asan preset
+# Installs what is needed, builds and runs every test: the dev preset, the Debian package made from
+# the release preset, then the asan preset
 # (AddressSanitizer and UndefinedBehaviorSanitizer), then the tsan preset (ThreadSanitizer: the
 # tests of threaded code and the smoke tests of the real programs). The options of each, sanitizer
 # settings included, live in CMakePresets.json.
@@ -14,6 +15,12 @@ for preset in dev asan tsan; do
   echo "== $preset: build and test"
   scripts/build.sh "$preset"
   ctest --preset "$preset" -j "$jobs"
+  if [ "$preset" = dev ]; then
+    # The package as it ships: the release preset, only what the package holds, then its check.
+    echo "== release: build and check the package"
+    BUILD_TARGETS=package_contents scripts/build.sh release
+    ctest --preset release -R '^debian_package$'
+  fi
 done
 
 echo "All tests passed."

@@ -53,15 +53,15 @@ LoadedPicture loadPhotoWhileResponsive(handoff::GuiInbox& inbox,
 
 QString describeOpenFailure(const QString& path, const LoadedPicture& loaded)
 {
-    return paragraphs(
-        {Text::tr("Cannot open \"%1\".").arg(QDir::toNativeSeparators(path)), loaded.error});
+    return paragraphs({Text::tr("Cannot open \u201c%1\u201d.").arg(QDir::toNativeSeparators(path)),
+                       loaded.error});
 }
 
 QString describeOpenWarning(const QString& path, const LoadedPicture& loaded)
 {
-    return paragraphs(
-        {Text::tr("\"%1\" was opened, but it is damaged.").arg(QDir::toNativeSeparators(path)),
-         loaded.warning});
+    return paragraphs({Text::tr("\u201c%1\u201d was opened, but it is damaged.")
+                           .arg(QDir::toNativeSeparators(path)),
+                       loaded.warning});
 }
 
 QString describePathTooLong()

@@ -14,10 +14,12 @@
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
 
 #include <chrono>
 #include <memory>
@@ -45,6 +47,27 @@ QIcon programIcon()
 {
     return QIcon(QStringLiteral(":/icons/org.colourless.Tintwise.svg"));
 }
+
+// Left and Right step a horizontal scroll bar towards the side they name. Qt's scroll bars swap
+// them (their controls are inverted so that the wheel and Up and Down scroll the usual way).
+class ArrowKeysStepTowards : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Left && key != Qt::Key_Right)
+            return false;
+        static_cast<QScrollBar*>(watched)->triggerAction(
+            key == Qt::Key_Left ? QAbstractSlider::SliderSingleStepSub
+                                : QAbstractSlider::SliderSingleStepAdd);
+        return true;
+    }
+};
 
 } // namespace
 
@@ -89,11 +112,17 @@ void frmMain::buildControls()
         bar->setValue(minimum);
         // Report a change on an arrow or page click and at the end of a thumb drag, not during it.
         bar->setTracking(false);
+        // Tab reaches the bar and the arrow keys step it; a click leaves the focus where it is.
+        bar->setFocusPolicy(Qt::TabFocus);
+        bar->installEventFilter(new ArrowKeysStepTowards(bar));
         return bar;
     };
 
     makeButton(0, PicMenu, tr("Open"), twips(45, 135, 825, 375));
     OpenDroppedFileWith(cmdBt[0]);
+    // The usual key for Open presses the button, so it does nothing while the button is disabled.
+    auto* openKey = new QShortcut(QKeySequence::Open, this);
+    connect(openKey, &QShortcut::activated, cmdBt[0], &QPushButton::click);
     makeButton(2, PicMenu, tr("Reset"), twips(45, 495, 825, 330));
 
     Frame1 = new QGroupBox(tr("mono/Gray Color Pixel"), PicMenu);

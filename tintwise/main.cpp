@@ -15,6 +15,8 @@ int main(int argc, char* argv[])
     noDisplay.reset();
     QApplication::setApplicationName(QString::fromLatin1(App::ProductName));
     QApplication::setApplicationVersion(QString::fromLatin1(App::VersionText));
+    // The desktop matches the window to the program's desktop entry by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.colourless.Tintwise"));
     InstallProgramTranslation(QStringLiteral(":/i18n"), QStringLiteral("tintwise"));
     frmMain window;
     window.show();

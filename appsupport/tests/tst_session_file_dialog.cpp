@@ -57,6 +57,17 @@ private slots:
             << ""
             << "Tintwise: cannot start: no display could be opened. Start it in a desktop "
                "session, or set DISPLAY.";
+        QTest::newRow("a plugin that does not exist")
+            << "Could not find the Qt platform plugin \"nosuch\" in \"\""
+            << "Tintwise: cannot start: the window system plugin \"nosuch\" could not be started "
+               "(Could not find the Qt platform plugin \"nosuch\" in \"\"). Check "
+               "QT_QPA_PLATFORM, or leave it unset.";
+        QTest::newRow("a plugin that failed on its display")
+            << "Could not load the Qt platform plugin \"xcb\" in \"\" even though it was found; "
+               "could not connect to display :7"
+            << "Tintwise: cannot start: no display could be opened (Could not load the Qt "
+               "platform plugin \"xcb\" in \"\" even though it was found; could not connect to "
+               "display :7). Start it in a desktop session, or set DISPLAY.";
     }
     void noDisplayMessage()
     {

@@ -117,10 +117,13 @@ void TestOpen::open_data()
     auto cannotOpen = [](const QString& reason) {
         return QString::fromUtf8("\u201c%1\u201d cannot be opened: ") + reason + ".";
     };
-    auto tooLarge = [&](const QString& size) {
+    auto tooLarge = [&](const QString& size, const QString& most = QString()) {
         return QString::fromUtf8("\u201c%1\u201d is too large to open: it has ") + size
-               + ", and this program holds at most " + capacity + ".";
+               + ", and this program holds at most " + (most.isEmpty() ? capacity : most) + ".";
     };
+    // Just over the limit, both sizes are given in bytes: rounded, they would read the same.
+    const QString exactCapacity = release ? "2073600 pixels (1920 x 1080, 8294400 bytes)"
+                                          : "786432 pixels (1024 x 768, 3145728 bytes)";
     auto damaged = [](const char* reason) {
         return QString::fromUtf8("\u201c%1\u201d was opened, but ") + reason + ".";
     };
@@ -183,13 +186,15 @@ void TestOpen::open_data()
     QTest::newRow("too large by one pixel")
         << true << "one-too-many.bmp" << written << headerOnlyBmp(most + 1, 1) << refused << none
         << 0 << "Error"
-        << tooLarge(release ? "2073601 pixels (2073601 x 1, 7.9 MiB)"
-                            : "786433 pixels (786433 x 1, 3.0 MiB)");
+        << tooLarge(release ? "2073601 pixels (2073601 x 1, 8294404 bytes)"
+                            : "786433 pixels (786433 x 1, 3145732 bytes)",
+                    exactCapacity);
     QTest::newRow("one column too wide")
         << true << "wide.bmp" << written << headerOnlyBmp(W + 1, H) << refused << none << 0
         << "Error"
-        << tooLarge(release ? "2074680 pixels (1921 x 1080, 7.9 MiB)"
-                            : "787200 pixels (1025 x 768, 3.0 MiB)");
+        << tooLarge(release ? "2074680 pixels (1921 x 1080, 8298720 bytes)"
+                            : "787200 pixels (1025 x 768, 3148800 bytes)",
+                    exactCapacity);
     QTest::newRow("65536 x 65536 (0 bytes in 32-bit arithmetic)")
         << false << "huge.bmp" << written << headerOnlyBmp(65536, 65536) << refused << none << 0
         << "Error" << tooLarge("4294967296 pixels (65536 x 65536, 16.0 GiB)");

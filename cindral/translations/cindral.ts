@@ -362,5 +362,10 @@
         <source>cindral cannot start: there is not enough memory for its picture buffer of %1 bytes.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1 bytes</source>
+        <extracomment>An exact size in bytes, for two sizes that rounding would show alike.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

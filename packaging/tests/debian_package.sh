@@ -1,8 +1,10 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
 # The Debian package: made with cpack from the build folder, named and versioned after the project,
-# depending on the libraries the programs need, and holding exactly what `cmake --install` puts
-# under /usr.
+# depending on the libraries the programs need, holding exactly what `cmake --install` puts under
+# /usr (with the programs stripped), under 1 MB, and clean by Debian's policy checker: no error or
+# warning from lintian, and, in a build with Debian's flags (the release preset), no sign of a
+# missing hardening feature either.
 #   debian_package.sh <build folder>
 set -eu
 build=$(cd "$1" && pwd)
@@ -28,4 +30,23 @@ DESTDIR="$work/root" cmake --install "$build" --prefix /usr >/dev/null
 (cd "$work/root" && find . ! -type d | sed 's|^\.||' | sort) >"$work/installed"
 dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sed 's|^\.||' | sort >"$work/packaged"
 diff -u "$work/installed" "$work/packaged" || fail "the package and the install differ (- install, + package)"
-echo "$(basename "$deb"): $(wc -l <"$work/packaged") files, Depends: $depends"
+
+size=$(stat -c %s "$deb")
+[ "$size" -lt 1048576 ] || fail "the package takes $size bytes, 1 MB or more"
+dpkg-deb -x "$deb" "$work/unpacked"
+for program in tintwise cindral cindral_dbg tintwise-report; do
+  file -b "$work/unpacked/usr/bin/$program" | grep -q ', stripped' || fail "$program is not stripped"
+  [ -f "$work/unpacked/usr/share/man/man1/$program.1.gz" ] || fail "no manual page for $program"
+done
+changelog=$work/unpacked/usr/share/doc/tintwise/changelog.gz
+gzip -dc "$changelog" >"$work/changelog" || fail "changelog.gz is not gzip data"
+[ "$(dpkg-parsechangelog -l "$work/changelog" -S Version)" = "$version" ] ||
+  fail "the changelog's latest entry is not version $version"
+
+lintian --fail-on error,warning --display-info "$deb" >"$work/lintian.log" 2>&1 ||
+  { cat "$work/lintian.log" >&2; fail "lintian found errors or warnings"; }
+if grep -q '^COLOURLESS_DEBIAN_BUILD_FLAGS:BOOL=ON$' "$build/CMakeCache.txt" &&
+   grep 'hardening-' "$work/lintian.log" >&2; then
+  fail "built with Debian's flags, yet a hardening feature is missing"
+fi
+echo "$(basename "$deb"): $size bytes, $(wc -l <"$work/packaged") files, Depends: $depends"

@@ -22,7 +22,8 @@ prefix=$work/prefix
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 
 for f in bin/tintwise bin/cindral bin/cindral_dbg bin/tintwise-report share/man/man1/tintwise-report.1.gz \
-         share/cindral/cindral.uir share/cindral/cindral_dbg.uir share/doc/tintwise/copyright; do
+         share/man/man1/tintwise.1.gz share/man/man1/cindral.1.gz share/man/man1/cindral_dbg.1.gz \
+         share/doc/tintwise/changelog.gz share/cindral/cindral.uir share/cindral/cindral_dbg.uir share/doc/tintwise/copyright; do
   [ -f "$prefix/$f" ] || fail "the install has no $f"
 done
 [ ! -e "$prefix/bin/cindral.uir" ] || fail "a panel file was installed beside the programs"
@@ -38,6 +39,13 @@ for entry in $entries; do
   desktop-file-validate "$entry" || fail "$entry does not validate"
   exec_line=$(sed -n 's/^Exec=//p' "$entry")
   [ -x "$prefix/bin/$exec_line" ] || fail "$entry: Exec=$exec_line is not an installed program"
+  # The debug build is started by those who know it: it stays out of the applications menu.
+  case $(basename "$entry") in
+    org.colourless.CindralDebug.desktop) menu=false ;;
+    *) menu=true ;;
+  esac
+  if grep -qx 'NoDisplay=true' "$entry"; then shown=false; else shown=true; fi
+  [ "$shown" = "$menu" ] || fail "$entry: shown in the menu: $shown, expected $menu"
   icon=$(sed -n 's/^Icon=//p' "$entry")
   [ -f "$prefix/share/icons/hicolor/scalable/apps/$icon.svg" ] || fail "$entry: no scalable icon $icon"
   for size in 16 22 24 32 48 64 128 256; do
@@ -69,6 +77,22 @@ cd "$work/elsewhere"
 gzip -t "$prefix/share/man/man1/tintwise-report.1.gz" || fail "the manual page is not gzip data"
 gzip -dc "$prefix/share/man/man1/tintwise-report.1.gz" | grep -q '^\.TH TINTWISE-REPORT "1"' ||
   fail "the manual page of tintwise-report has no title line"
+# The window programs' manual pages, as man formats them: no warning from the formatter, and the
+# version and the release date of the metainfo in the title lines.
+release_date=$(sed -n 's/.*<release version="[^"]*" date="\([^"]*\)".*/\1/p' \
+               "$prefix/share/metainfo/org.colourless.Tintwise.metainfo.xml")
+for page in tintwise cindral; do
+  gzip -dc "$prefix/share/man/man1/$page.1.gz" >"$work/$page.1"
+  grep -q "^\.TH $(echo "$page" | tr a-z A-Z) 1 \"$release_date\" \"[a-zA-Z]* $version\"" "$work/$page.1" ||
+    fail "the manual page of $page does not name $version of $release_date"
+  LC_ALL=C.UTF-8 MANWIDTH=80 groff -man -Tutf8 -ww -z "$work/$page.1" 2>"$work/groff.log"
+  [ ! -s "$work/groff.log" ] || { cat "$work/groff.log" >&2; fail "the manual page of $page has faults"; }
+done
+month=$(LC_ALL=C date -u -d "$release_date" '+%B %Y')
+gzip -dc "$prefix/share/man/man1/tintwise-report.1.gz" | grep -q "^\.TH TINTWISE-REPORT \"1\" \"$month\"" ||
+  fail "the manual page of tintwise-report is not dated $month, the release's month"
+gzip -dc "$prefix/share/man/man1/cindral_dbg.1.gz" | grep -qx '\.so man1/cindral\.1' ||
+  fail "the manual page of cindral_dbg does not lead to cindral's"
 printf 'BM\072\0\0\0\0\0\0\0\066\0\0\0\050\0\0\0\001\0\0\0\001\0\0\0\001\0\030\0\0\0\0\0\004\0\0\0\023\013\0\0\023\013\0\0\0\0\0\0\0\0\0\0\200\200\200\0' >gray.bmp
 "$prefix/bin/tintwise-report" --version | head -n 1 | grep -qx "tintwise-report (Tintwise) $version" ||
   fail "tintwise-report --version does not name version $version"

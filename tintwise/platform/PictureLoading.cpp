@@ -109,19 +109,20 @@ QString damageWarning(const PictureFile& file)
     case Damage::None:
         break;
     case Damage::JpegData:
-        //: %1 is the decoder's own description of the first problem, in English.
-        return file.damageCount > 1 ? Text::tr("The picture is damaged: %1 (%n problems in all).",
-                                               nullptr, file.damageCount)
-                                          .arg(file.detail)
-                                    : Text::tr("The picture is damaged: %1.").arg(file.detail);
+        //: %1 is the decoder's own description of the first problem, in English, quoted as it is.
+        return file.damageCount > 1
+                   ? Text::tr("The JPEG decoder reports \u201c%1\u201d and stepped over %n "
+                              "problems in all.",
+                              nullptr, file.damageCount)
+                         .arg(file.detail)
+                   : Text::tr("The JPEG decoder reports \u201c%1\u201d.").arg(file.detail);
     case Damage::MissingRows:
-        return Text::tr("The picture is damaged: the file ends after %1 of its %2 rows; the "
-                        "missing rows are shown in gray.")
+        return Text::tr("The file ends after %1 of its %2 rows; the missing rows are shown in "
+                        "gray.")
             .arg(file.suppliedRows)
             .arg(file.image.height());
     case Damage::MissingPixels:
-        return Text::tr("The picture is damaged: the file leaves out %1 of its %2 pixels; they "
-                        "are shown in gray.")
+        return Text::tr("The file leaves out %1 of its %2 pixels; they are shown in gray.")
             .arg(file.missingPixels)
             .arg(qint64(file.image.width()) * file.image.height());
     }

@@ -17,9 +17,9 @@
 #include <QString>
 
 struct LoadedPicture {
-    QImage image;                          // Format_RGB32; null when the file could not be loaded
-    QString error;                         // why it could not be loaded, for the user
-    QString warning;                       // set when the picture loaded but is damaged
+    QImage image;    // Format_RGB32; null when the file could not be loaded
+    QString error;   // why it could not be loaded, for the user
+    QString warning; // set when the picture loaded but is damaged: how, without saying "damaged"
     picturefile::SourceFingerprint source; // a JPEG's: what was read of the file
     bool ok() const { return !image.isNull(); }
 };

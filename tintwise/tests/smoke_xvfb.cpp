@@ -2,7 +2,8 @@
 // Starts the real tintwise binary in a real X server, opens a small picture through its dialog
 // with the keyboard and mouse (xdotool), runs the mono search and reads the marks back from a
 // screenshot, reads the caption and pans, runs the low-saturation search, which takes those marks
-// away again, then closes the window as a window manager would and expects exit status 0 (in a
+// away again, sets both scroll bars with the keyboard and opens again with Ctrl+O, then closes the
+// window as a window manager would and expects exit status 0 (in a
 // sanitizer build, a report makes it non-zero). Run under xvfb-run; the program's path is the
 // first argument, and a screen scale factor for the program (QT_SCALE_FACTOR) the optional second:
 // the window and its controls grow by it, the picture keeps one pixel per screen pixel.
@@ -195,6 +196,30 @@ int main(int argc, char* argv[])
     if (!secondSearchRan)
         return fail(
             "the low-saturation search left marks on the gray half, or marked the green half");
+
+    // The keyboard. Reset clicked takes the focus; Tab goes on to the colour range's scroll bar,
+    // Right steps it (its label changes), three more Tabs reach the saturation threshold's bar,
+    // whose label follows Right too. Ctrl+O then brings up the Open dialog.
+    auto labelShot = [&](QPoint at, QSize size) {
+        return screenshot(
+            QRect(client.topLeft() + scaled(at),
+                  QSize(scaled({size.width(), 0}).x(), scaled({0, size.height()}).y())));
+    };
+    const QPoint rangeLabel(243, 27), thresholdLabel(558, 27);
+    const QSize labelSize(20, 14);
+    const QImage rangeBefore = labelShot(rangeLabel, labelSize);
+    const QImage thresholdBefore = labelShot(thresholdLabel, labelSize);
+    clickIn({30, 44}); // Reset
+    xdotool({"windowfocus", "--sync", window});
+    xdotool({"key", "--delay", "50", "Tab", "Right"});
+    if (!waitUntil([&] { return labelShot(rangeLabel, labelSize) != rangeBefore; }))
+        return fail("Tab and Right did not change the colour range");
+    xdotool({"key", "--delay", "50", "Tab", "Tab", "Tab", "Right"});
+    if (!waitUntil([&] { return labelShot(thresholdLabel, labelSize) != thresholdBefore; }))
+        return fail("Tab and Right did not change the saturation threshold");
+    xdotool({"key", "ctrl+o"});
+    if (!openThroughDialog(QFileInfo(photo).fileName()))
+        return fail("Ctrl+O did not bring up the Open dialog, or it did not close");
 
     // Quit: the window closed, the program ends with status 0.
     if (!requestClose(window))

@@ -3,9 +3,11 @@
 // resize, the pixel inspector in the caption and panning.
 #include "tintwise/frmMain.h"
 #include "tintwise/platform/Application.h"
+#include "tintwise/platform/CommonDialog.h"
 #include "tintwise/platform/MessageBox.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMouseEvent>
@@ -135,6 +137,79 @@ private slots:
         window.HSSatu->setSliderDown(false);
         QCOMPARE(window.Label3->text(), QStringLiteral("20%"));
         QVERIFY(window.Label3->width() >= window.Label3->sizeHint().width());
+    }
+
+    // Tab visits every command and both settings in the strip's order, from Open round to Open.
+    void tabOrder()
+    {
+        frmMain window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        window.cmdBt[0]->setFocus();
+        const QList<QWidget*> expected{window.cmdBt[0], window.cmdBt[2], window.HScroll1,
+                                       window.cmdBt[1], window.Check1,   window.HSSatu,
+                                       window.cmdBt[5], window.cmdBt[3], window.cmdBt[0]};
+        QList<QWidget*> visited{QApplication::focusWidget()};
+        for (qsizetype i = 1; i < expected.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            visited << QApplication::focusWidget();
+        }
+        QCOMPARE(visited, expected);
+    }
+
+    // On a scroll bar reached by Tab the arrow keys step its value, and its label follows.
+    void arrowKeysStepScrollBars_data()
+    {
+        QTest::addColumn<int>("bar"); // 0: HScroll1, 1: HSSatu
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("range up") << 0 << QList<int>{Qt::Key_Right, Qt::Key_Right} << "2";
+        QTest::newRow("range down again") << 0 << QList<int>{Qt::Key_Right, Qt::Key_Left} << "0";
+        QTest::newRow("range stops at 5") << 0 << QList<int>(7, Qt::Key_Right) << "5";
+        QTest::newRow("threshold up") << 1 << QList<int>{Qt::Key_Right} << "2%";
+        QTest::newRow("threshold stops at 1") << 1 << QList<int>{Qt::Key_Left} << "1%";
+        QTest::newRow("threshold to the end") << 1 << QList<int>{Qt::Key_End} << "20%";
+    }
+    void arrowKeysStepScrollBars()
+    {
+        QFETCH(int, bar);
+        QFETCH(QList<int>, keys);
+        QFETCH(QString, label);
+        frmMain window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        window.cmdBt[0]->setFocus();
+        QScrollBar* target = bar == 0 ? window.HScroll1 : window.HSSatu;
+        while (QApplication::focusWidget() != target && QApplication::focusWidget() != nullptr
+               && QApplication::focusWidget() != window.cmdBt[3])
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), target);
+        for (int key : keys)
+            QTest::keyClick(target, Qt::Key(key));
+        QCOMPARE((bar == 0 ? window.LabRange : window.Label3)->text(), label);
+    }
+
+    // Ctrl+O presses Open: the file dialog comes up, unless Open is disabled (during a search).
+    void openKey()
+    {
+        int dialogs = 0;
+        const OpenFileNameHandler previous = setOpenFileNameHandler([&dialogs](OPENFILENAMEA&) {
+            ++dialogs;
+            return 0; // cancelled
+        });
+        frmMain window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTest::keyClick(&window, Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(dialogs, 1);
+        window.HSSatu->setFocus();
+        QTest::keyClick(window.HSSatu, Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(dialogs, 2);
+        window.cmdBt[0]->setEnabled(false);
+        QTest::keyClick(&window, Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(dialogs, 2);
+        setOpenFileNameHandler(previous);
+        QVERIFY(m_messages.isEmpty());
     }
 
     // Reset takes the marks away and leaves the pan position and the last mouse-down alone.

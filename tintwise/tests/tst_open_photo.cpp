@@ -12,6 +12,7 @@
 
 #include <QBuffer>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -211,9 +212,16 @@ private slots:
         window.cmdBt[0]->click();
         QCOMPARE(window.PicOrg->picture().size(), QSize(256, 256));
         QCOMPARE(m_messages.size(), 1);
-        QVERIFY2(m_messages[0].contains(QStringLiteral("truncated.jpg")),
-                 qPrintable(m_messages[0]));
-        QVERIFY2(m_messages[0].contains(QStringLiteral("damaged")), qPrintable(m_messages[0]));
+        // The file named in the quotes cindral uses too, "damaged" said once, and the decoder's
+        // words quoted as its own.
+        const QString path = QDir::toNativeSeparators(m_answer);
+        QVERIFY2(
+            m_messages[0].startsWith(QString::fromUtf8("\u201c%1\u201d was opened, but it is "
+                                                       "damaged.\r\n\r\nThe JPEG decoder reports "
+                                                       "\u201c")
+                                         .arg(path)),
+            qPrintable(m_messages[0]));
+        QCOMPARE(m_messages[0].count(QStringLiteral("damaged")), 1);
     }
 
     // Opening over a picture that Open put on screen: a JPEG that fits goes into the same memory;

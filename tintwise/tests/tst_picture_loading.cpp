@@ -272,8 +272,10 @@ private slots:
         const LoadedPicture loaded = LoadPicture(writeFile(bytes));
         QVERIFY2(loaded.ok(), qPrintable(loaded.error));
         QVERIFY(loaded.error.isEmpty());
-        QVERIFY2(loaded.warning.startsWith(QLatin1String("The picture is damaged: ")),
+        // The decoder's words, quoted, once; the message around it says "damaged" (Open).
+        QVERIFY2(loaded.warning.startsWith(QString::fromUtf8("The JPEG decoder reports \u201c")),
                  qPrintable(loaded.warning));
+        QVERIFY2(!loaded.warning.contains(QLatin1String("damaged")), qPrintable(loaded.warning));
         QCOMPARE(loaded.image.size(), size);
         QCOMPARE(loaded.image.format(), QImage::Format_RGB32);
     }
@@ -312,7 +314,8 @@ private slots:
 
         const LoadedPicture loaded = LoadPicture(writeFile(cut));
         QVERIFY2(loaded.ok(), qPrintable(loaded.error));
-        QVERIFY2(loaded.warning.startsWith(QLatin1String("The picture is damaged: ")),
+        QVERIFY2(loaded.warning.startsWith(QLatin1String("The file ends after "))
+                     && loaded.warning.endsWith(QLatin1String(" are shown in gray.")),
                  qPrintable(loaded.warning));
         QCOMPARE(loaded.image.size(), picture.size());
         for (int y = 0; y < 4; ++y) {

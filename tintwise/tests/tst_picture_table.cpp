@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The shared table of picture files through Tintwise's loading: each file opens, warns or is
-// refused as the table says, with exactly the picture reader's pixels.
+// refused as the table says (in the words Open shows), with exactly the picture reader's pixels.
 #include "picturefile/tests/PictureFileTable.h"
+#include "tintwise/PhotoOpening.h"
 #include "tintwise/platform/PictureLoading.h"
 #include "tintwise/platform/PictureLoadingLimits.h"
 
@@ -32,7 +33,11 @@ private slots:
         outcome.opened = loaded.ok();
         outcome.warned = !loaded.warning.isEmpty();
         outcome.image = loaded.image;
-        outcome.message = loaded.ok() ? loaded.warning : loaded.error;
+        // A damaged picture is told as Open tells it: the warning names the damage, the message
+        // around it says that the picture is damaged.
+        outcome.message = !loaded.ok()               ? loaded.error
+                          : loaded.warning.isEmpty() ? QString()
+                                                     : describeOpenWarning(path, loaded);
         picturefiletable::checkRow(outcome,
                                    picturefile::ReadPictureFile(path, TintwisePictureLimits()));
     }

@@ -31,19 +31,19 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Cannot open &quot;%1&quot;.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&quot;%1&quot; was opened, but it is damaged.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>The path of the chosen file is too long to open: Tintwise takes paths of up to %1 bytes.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Move the picture to a shorter path and open it again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cannot open “%1”.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>“%1” was opened, but it is damaged.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -165,25 +165,6 @@
         <source>The picture is damaged: the BMP file is cut short.</source>
         <translation type="unfinished"></translation>
     </message>
-    <message numerus="yes">
-        <source>The picture is damaged: %1 (%n problems in all).</source>
-        <extracomment>%1 is the decoder&apos;s own description of the first problem, in English.</extracomment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>The picture is damaged: %1.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The picture is damaged: the file ends after %1 of its %2 rows; the missing rows are shown in gray.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The picture is damaged: the file leaves out %1 of its %2 pixels; they are shown in gray.</source>
-        <translation type="unfinished"></translation>
-    </message>
     <message>
         <source>The picture cannot be opened: its header declares an invalid size, %1 x %2 pixels.</source>
         <translation type="unfinished"></translation>
@@ -194,6 +175,25 @@
     </message>
     <message>
         <source>There is not enough memory to open the picture (%1 x %2 pixels, %3).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>The JPEG decoder reports “%1” and stepped over %n problems in all.</source>
+        <extracomment>%1 is the decoder&apos;s own description of the first problem, in English, quoted as it is.</extracomment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The JPEG decoder reports “%1”.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file ends after %1 of its %2 rows; the missing rows are shown in gray.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file leaves out %1 of its %2 pixels; they are shown in gray.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
