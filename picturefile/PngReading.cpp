@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // PNG files through Qt's reader.
+#include "picturefile/PictureSource.h"
 #include "picturefile/QtReading.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QImageReader>
 
@@ -19,17 +21,25 @@ int QtAllocationLimitMiB(const PictureLimits& limits)
 namespace {
 
 // Reads the header, and the pixels unless headerOnly.
-PictureFile readPng(int fd, const PictureLimits* limits)
+PictureFile readPng(const PictureSource& source, const PictureLimits* limits)
 {
     PictureFile result;
     result.format = PictureFormat::Png;
     QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
-        result.failure = Failure::CannotRead;
-        result.detail = file.errorString();
-        return result;
+    QBuffer buffer;
+    QIODevice* device = &buffer;
+    if (const QByteArray* bytes = source.bytes()) {
+        buffer.setData(*bytes);
+        buffer.open(QIODevice::ReadOnly);
+    } else {
+        if (!file.open(source.fd(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
+            result.failure = Failure::CannotRead;
+            result.detail = file.errorString();
+            return result;
+        }
+        device = &file;
     }
-    QImageReader reader(&file, "png");
+    QImageReader reader(device, "png");
     reader.setAutoTransform(false);
     const QSize size = reader.size();
     if (!size.isValid()) {
@@ -62,14 +72,14 @@ PictureFile readPng(int fd, const PictureLimits* limits)
 
 } // namespace
 
-PictureFile ReadPng(int fd, const PictureLimits& limits)
+PictureFile ReadPng(const PictureSource& source, const PictureLimits& limits)
 {
-    return readPng(fd, &limits);
+    return readPng(source, &limits);
 }
 
-PictureFile ReadPngSize(int fd)
+PictureFile ReadPngSize(const PictureSource& source)
 {
-    return readPng(fd, nullptr);
+    return readPng(source, nullptr);
 }
 
 } // namespace picturefile
