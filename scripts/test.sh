@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # Installs what is needed, builds and runs every test: the dev preset, then the asan preset
 # (AddressSanitizer and UndefinedBehaviorSanitizer), then the tsan preset (ThreadSanitizer: the
-# tests of threaded code and the smoke tests of the real programs). The options of each, sanitizer
+# tests of threaded code and the smoke tests of the real programs), then the fuzz targets for a
+# short time each (scripts/fuzz.sh). The options of each, sanitizer
 # settings included, live in CMakePresets.json.
 # Any failing test or sanitizer report fails the run.
 set -euo pipefail
@@ -15,5 +16,8 @@ for preset in dev asan tsan; do
   scripts/build.sh "$preset"
   ctest --preset "$preset" -j "$jobs"
 done
+
+echo "== fuzz: build the fuzz targets and run each for a short time"
+scripts/fuzz.sh
 
 echo "All tests passed."

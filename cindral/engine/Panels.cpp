@@ -125,16 +125,10 @@ bool IntProperty(const QObject* o, const char* name, int& value)
     return ok;
 }
 
-int32_t Load(int32_t parentPanel, const char* fileName, int32_t resourceId)
+int32_t LoadBytes(QByteArray bytes, int32_t resourceId)
 {
-    if (parentPanel != 0 || !fileName || !*fileName)
-        return kRtErrBadArgument;
-    const QString path = PanelFilePath(QString::fromUtf8(fileName));
-    QByteArray bytes;
-    QString error; // not shown: the program learns only the status
-    if (const int32_t status = ReadEngineFile(path, kMaxPanelFileBytes, bytes, error); status != 0)
-        return status == kRtErrTooLarge ? kRtErrBadPanelFile : status;
-
+    if (bytes.size() > kMaxPanelFileBytes)
+        return kRtErrBadPanelFile;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     Loader loader;
@@ -230,6 +224,18 @@ int32_t Load(int32_t parentPanel, const char* fileName, int32_t resourceId)
     return handle;
 }
 
+int32_t Load(int32_t parentPanel, const char* fileName, int32_t resourceId)
+{
+    if (parentPanel != 0 || !fileName || !*fileName)
+        return kRtErrBadArgument;
+    const QString path = PanelFilePath(QString::fromUtf8(fileName));
+    QByteArray bytes;
+    QString error; // not shown: the program learns only the status
+    if (const int32_t status = ReadEngineFile(path, kMaxPanelFileBytes, bytes, error); status != 0)
+        return status == kRtErrTooLarge ? kRtErrBadPanelFile : status;
+    return LoadBytes(std::move(bytes), resourceId);
+}
+
 } // namespace
 } // namespace rt
 
@@ -263,5 +269,14 @@ int32_t LoadPanel(int32_t parentPanel, const char* fileName, int32_t resourceId)
         return kRtErrNotInitialised;
     int32_t result = kRtErrNotInitialised;
     RunOnGui([&] { result = Load(parentPanel, fileName, resourceId); });
+    return result;
+}
+
+int32_t LoadPanelFromBytes(const QByteArray& bytes, int32_t resourceId)
+{
+    if (!Initialised())
+        return kRtErrNotInitialised;
+    int32_t result = kRtErrNotInitialised;
+    RunOnGui([&] { result = LoadBytes(bytes, resourceId); });
     return result;
 }

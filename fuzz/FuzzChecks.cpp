@@ -1,0 +1,15 @@
+// SPDX-License-Identifier: MIT
+#include "fuzz/FuzzChecks.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace fuzzing {
+
+void fail(const char* what)
+{
+    std::fprintf(stderr, "fuzz target check failed: %s\n", what);
+    std::abort();
+}
+
+} // namespace fuzzing
