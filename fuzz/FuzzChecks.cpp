@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "fuzz/FuzzChecks.h"
 
+#include <QtGlobal>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -10,6 +12,11 @@ void fail(const char* what)
 {
     std::fprintf(stderr, "fuzz target check failed: %s\n", what);
     std::abort();
+}
+
+void silenceQtMessages()
+{
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
 }
 
 } // namespace fuzzing

@@ -28,17 +28,12 @@ const CallbackEntry kCallbacks[] = {
     MakeCallbackEntry("cmdExit", controlCallback),
 };
 
-// Qt's .ui reader warns of every malformed file; thousands a second would only slow the run.
-void quiet(QtMsgType, const QMessageLogContext&, const QString&)
-{
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler(quiet);
+    fuzzing::silenceQtMessages();
     static QApplication app(*argc, *argv);
     if (!InitRunTimeEngineEx(nullptr, *argv, nullptr)
         || RegisterCallbacks(kCallbacks, std::size(kCallbacks)) != 0)
