@@ -5,9 +5,20 @@
 // stands out), the way a target reports a broken promise, and quiet.
 #include "picturefile/PictureFile.h"
 
+#include <QByteArray>
+
+#include <cstddef>
+#include <cstdint>
+
 namespace fuzzing {
 
 constexpr picturefile::PictureLimits kFuzzPictureLimits{4096, qint64(1) << 20};
+
+// The fuzzer's input as bytes, without a copy: valid during the call.
+inline QByteArray inputBytes(const std::uint8_t* data, std::size_t size)
+{
+    return QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
+}
 
 // Stops the target with a message on stderr; libFuzzer saves the input that got here.
 [[noreturn]] void fail(const char* what);

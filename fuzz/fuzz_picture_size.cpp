@@ -16,8 +16,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using namespace picturefile;
-    const QByteArray bytes =
-        QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
+    const QByteArray bytes = fuzzing::inputBytes(data, size);
     const PictureFile header = ReadPictureBytesSize(bytes);
     if (!header.image.isNull())
         fuzzing::fail("the size read made a picture");

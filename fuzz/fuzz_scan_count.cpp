@@ -13,8 +13,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using namespace picturefile;
-    const QByteArray bytes =
-        QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
+    const QByteArray bytes = fuzzing::inputBytes(data, size);
     const int scans = CountJpegScans(PictureSource::memory(bytes), kMaxJpegScans);
     if (scans < 0 || scans > kMaxJpegScans + 1)
         fuzzing::fail("a scan count out of range");
