@@ -51,8 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fuzzing::fail("a number of jobs out of range");
         break;
     case ParsedCommandLine::Wrong:
-        if (parsed.problem.isEmpty() || parsed.problem.contains(QLatin1Char('\n')))
-            fuzzing::fail("a wrong command line without a one-line problem");
+        // The problem quotes what was given as it was given, line breaks included.
+        if (parsed.problem.isEmpty())
+            fuzzing::fail("a wrong command line without a problem");
         break;
     case ParsedCommandLine::ShowHelp:
     case ParsedCommandLine::ShowVersion:

@@ -172,8 +172,12 @@ int32_t LoadBytes(QByteArray bytes, int32_t resourceId)
         if (auto* canvas = qobject_cast<CanvasControl*>(w)) {
             if (canvas->size().isEmpty())
                 return kRtErrBadPanelFile;
-            // One canvas pixel per device pixel of the place the panel file gives the canvas.
+            // One canvas pixel per device pixel of the place the panel file gives the canvas. A
+            // canvas holds no more than the largest bitmap the engine loads: a damaged file must
+            // not make it allocate gigabytes.
             const QSize size = canvas->pixelSize();
+            if (qint64(size.width()) * size.height() * 4 > kMaxPixelBytes)
+                return kRtErrBadPanelFile;
             c->kind = ControlKind::Canvas;
             c->canvas = std::make_unique<CanvasState>();
             QImage pixels(size, QImage::Format_RGB32);

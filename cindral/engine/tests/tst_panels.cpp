@@ -160,6 +160,10 @@ private slots:
             << Panel(1, "", Control("QLabel", 5, "")) << 1 << kRtErrBadPanelFile;
         QTest::newRow("canvas without a size")
             << Panel(1, "", Control("CanvasControl", 2, "", 0, 0, 0, 0)) << 1 << kRtErrBadPanelFile;
+        // Found by the panel fuzz target: 800 x 333333600 made the engine ask for 53 GB.
+        QTest::newRow("canvas larger than the largest bitmap")
+            << Panel(1, "", Control("CanvasControl", 2, "", 0, 0, 800, 333333600)) << 1
+            << kRtErrBadPanelFile;
     }
 
     // A refused file leaves no window behind and the panel in use untouched. Its content handed
