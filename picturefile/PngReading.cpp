@@ -6,9 +6,11 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
+#include <QtEndian>
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 
 namespace picturefile {
 
@@ -20,11 +22,37 @@ int QtAllocationLimitMiB(const PictureLimits& limits)
 
 namespace {
 
+// libpng takes memory for each chunk before the pixel data at the length the chunk declares,
+// before it finds that the file ends sooner: a file of 65 bytes that declares a text chunk of 2 GB
+// costs 2 GB and seconds. Such a chunk cannot be read whole, so the file could not open anyway;
+// it is refused from the chunk lengths, before libpng runs. Each chunk is a 4-byte length, a
+// 4-byte type, the data and a 4-byte check; the first IDAT chunk starts the pixel data, and a
+// file cut short there is left to libpng.
+bool chunksBeforePixelsFit(const PictureSource& source)
+{
+    qint64 at = 8; // after the signature
+    for (;;) {
+        uchar head[8];
+        if (source.readAt(head, sizeof head, at) != qint64(sizeof head))
+            return true; // the end of the file, or a read error: libpng reports either
+        if (std::memcmp(head + 4, "IDAT", 4) == 0)
+            return true;
+        const quint32 length = qFromBigEndian<quint32>(head);
+        if (length > 0x7fffffffu || at + 12 + qint64(length) > source.size())
+            return false;
+        at += 12 + qint64(length);
+    }
+}
+
 // Reads the header, and the pixels unless headerOnly.
 PictureFile readPng(const PictureSource& source, const PictureLimits* limits)
 {
     PictureFile result;
     result.format = PictureFormat::Png;
+    if (!chunksBeforePixelsFit(source)) {
+        result.failure = Failure::DamagedHeader;
+        return result;
+    }
     QFile file;
     QBuffer buffer;
     QIODevice* device = &buffer;
