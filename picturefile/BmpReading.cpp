@@ -3,39 +3,34 @@
 // and the kind of file settled before the reader runs, and the pixels the file does not supply
 // come out gray rather than as whatever the reader left in memory.
 #include "picturefile/BmpLayout.h"
+#include "picturefile/PictureSource.h"
 #include "picturefile/QtReading.h"
 
 #include <QImageReader>
 #include <QIODevice>
 
 #include <algorithm>
-#include <cerrno>
-
-#include <unistd.h>
 
 namespace picturefile {
 namespace {
 
-// The file on `fd` as Qt's reader sees it, with its first bytes replaced by `head` (a header
-// whose colour count was cut down to the palette the file holds).
+// The source as Qt's reader sees it, with its first bytes replaced by `head` (a header whose
+// colour count was cut down to the palette the file holds).
 class PatchedFile : public QIODevice {
 public:
-    PatchedFile(int fd, QByteArray head, qint64 size)
-        : m_fd(fd), m_head(std::move(head)), m_size(size)
+    PatchedFile(const PictureSource& source, QByteArray head)
+        : m_source(source), m_head(std::move(head))
     {
         open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     }
     bool isSequential() const override { return false; }
-    qint64 size() const override { return m_size; }
+    qint64 size() const override { return m_source.size(); }
 
 protected:
     qint64 readData(char* data, qint64 maxSize) override
     {
         const qint64 at = pos();
-        ssize_t count;
-        do {
-            count = ::pread(m_fd, data, std::size_t(maxSize), at);
-        } while (count < 0 && errno == EINTR);
+        const qint64 count = m_source.readAt(data, maxSize, at);
         if (count < 0)
             return -1;
         for (qint64 i = at; i < std::min<qint64>(at + count, m_head.size()); ++i)
@@ -45,9 +40,8 @@ protected:
     qint64 writeData(const char*, qint64) override { return -1; }
 
 private:
-    int m_fd;
+    const PictureSource& m_source;
     QByteArray m_head;
-    qint64 m_size;
 };
 
 QByteArray patchedHead(const uchar* head, qint64 headSize, const BmpLayout& layout)
@@ -62,10 +56,10 @@ QByteArray patchedHead(const uchar* head, qint64 headSize, const BmpLayout& layo
 
 // Reads the file into `image`. A run-length file is read into the image passed in, which Qt's
 // reader keeps when its size and format fit, so its prefilled pixels show which ones were left out.
-bool readWithQt(int fd, const QByteArray& head, qint64 fileSize, const PictureLimits& limits,
+bool readWithQt(const PictureSource& source, const QByteArray& head, const PictureLimits& limits,
                 QImage& image, QString& error)
 {
-    PatchedFile file(fd, head, fileSize);
+    PatchedFile file(source, head);
     QImageReader reader(&file, "bmp");
     reader.setAutoTransform(false);
     reader.setAllocationLimit(QtAllocationLimitMiB(limits));
@@ -77,11 +71,11 @@ bool readWithQt(int fd, const QByteArray& head, qint64 fileSize, const PictureLi
 
 // Rows stored one after the other: a file cut short lacks the last rows stored, which Qt's
 // reader leaves unwritten.
-PictureFile readRows(int fd, const QByteArray& head, qint64 fileSize, const BmpLayout& layout,
+PictureFile readRows(const PictureSource& source, const QByteArray& head, const BmpLayout& layout,
                      const PictureLimits& limits, PictureFile result)
 {
     QImage image;
-    if (!readWithQt(fd, head, fileSize, limits, image, result.detail)) {
+    if (!readWithQt(source, head, limits, image, result.detail)) {
         result.failure = Failure::Undecodable;
         return result;
     }
@@ -115,8 +109,8 @@ PictureFile readRows(int fd, const QByteArray& head, qint64 fileSize, const BmpL
 // Run-length data may skip pixels (to the end of a row, by a jump, or by ending early), and Qt's
 // reader leaves them unwritten. The file is read twice, into pictures prefilled with two different
 // colour indices: a pixel that differs between the two is one the file does not supply.
-PictureFile readRunLength(int fd, const QByteArray& head, qint64 fileSize, const BmpLayout& layout,
-                          const PictureLimits& limits, PictureFile result)
+PictureFile readRunLength(const PictureSource& source, const QByteArray& head,
+                          const BmpLayout& layout, const PictureLimits& limits, PictureFile result)
 {
     const QSize size(int(layout.width), int(layout.height));
     QImage first(size, QImage::Format_Indexed8);
@@ -128,8 +122,8 @@ PictureFile readRunLength(int fd, const QByteArray& head, qint64 fileSize, const
     first.fill(0u);
     second.fill(255u);
     QString error;
-    const bool firstRead = readWithQt(fd, head, fileSize, limits, first, error);
-    const bool secondRead = readWithQt(fd, head, fileSize, limits, second, error);
+    const bool firstRead = readWithQt(source, head, limits, first, error);
+    const bool secondRead = readWithQt(source, head, limits, second, error);
     if (first.size() != size || second.size() != size || first.format() != QImage::Format_Indexed8
         || second.format() != QImage::Format_Indexed8 || firstRead != secondRead) {
         result.failure = Failure::CutShort;
@@ -197,10 +191,10 @@ PictureFile ReadBmpSize(const uchar* head, qint64 headSize, qint64 fileSize)
     return checkHeader(InspectBmp(head, headSize, fileSize));
 }
 
-PictureFile ReadBmp(int fd, const uchar* head, qint64 headSize, qint64 fileSize,
+PictureFile ReadBmp(const PictureSource& source, const uchar* head, qint64 headSize,
                     const PictureLimits& limits)
 {
-    const BmpLayout layout = InspectBmp(head, headSize, fileSize);
+    const BmpLayout layout = InspectBmp(head, headSize, source.size());
     PictureFile result = checkHeader(layout);
     if (result.failure != Failure::None)
         return result;
@@ -212,9 +206,8 @@ PictureFile ReadBmp(int fd, const uchar* head, qint64 headSize, qint64 fileSize,
         return result;
     }
     const QByteArray headBytes = patchedHead(head, headSize, layout);
-    return layout.runLength
-               ? readRunLength(fd, headBytes, fileSize, layout, limits, std::move(result))
-               : readRows(fd, headBytes, fileSize, layout, limits, std::move(result));
+    return layout.runLength ? readRunLength(source, headBytes, layout, limits, std::move(result))
+                            : readRows(source, headBytes, layout, limits, std::move(result));
 }
 
 } // namespace picturefile

@@ -4,6 +4,7 @@
 #include "picturefile/ExifOrientation.h"
 #include "picturefile/JpegScanCount.h"
 #include "picturefile/LargeImage.h"
+#include "picturefile/PictureSource.h"
 
 #include <QtEndian>
 
@@ -429,11 +430,12 @@ PictureFile runJpeg(int fd, const QByteArray* memory, DecodeState& state)
 
 } // namespace
 
-PictureFile DecodeJpeg(int fd, const PictureLimits& limits, const PixelAllocator& allocate)
+PictureFile DecodeJpeg(const PictureSource& source, const PictureLimits& limits,
+                       const PixelAllocator& allocate)
 {
     // Counted first, so that a file of too many scans costs a walk over its markers, not the
     // decoding of as many scans as are allowed. The progress monitor keeps the limit as well.
-    if (CountJpegScans(fd, kMaxJpegScans) > kMaxJpegScans) {
+    if (CountJpegScans(source, kMaxJpegScans) > kMaxJpegScans) {
         PictureFile result;
         result.format = PictureFormat::Jpeg;
         result.failure = Failure::TooManyScans;
@@ -442,7 +444,7 @@ PictureFile DecodeJpeg(int fd, const PictureLimits& limits, const PixelAllocator
     DecodeState state;
     state.limits = limits;
     state.allocate = allocate;
-    return runJpeg(fd, nullptr, state);
+    return runJpeg(source.fd(), source.bytes(), state);
 }
 
 PictureFile DecodeJpegBytes(const QByteArray& bytes, const PictureLimits& limits,
@@ -454,11 +456,11 @@ PictureFile DecodeJpegBytes(const QByteArray& bytes, const PictureLimits& limits
     return runJpeg(-1, &bytes, state);
 }
 
-PictureFile ReadJpegSize(int fd)
+PictureFile ReadJpegSize(const PictureSource& source)
 {
     DecodeState state;
     state.headerOnly = true;
-    return runJpeg(fd, nullptr, state);
+    return runJpeg(source.fd(), source.bytes(), state);
 }
 
 void SimulateJpegReadErrorAfter(qint64 bytes)

@@ -6,7 +6,10 @@
 
 namespace picturefile {
 
-// Decodes the JPEG file open for reading on `fd`, from its current position to its end.
+class PictureSource;
+
+// Decodes the JPEG in `source`: a file is read from the descriptor's current position (its start)
+// to its end.
 // Baseline and progressive, colour, grayscale and CMYK (Adobe's inverted form included).
 //
 // The picture is checked against `limits` before its pixels are allocated, and a progressive
@@ -22,8 +25,9 @@ namespace picturefile {
 // files only, its coefficient buffer of 2 bytes per sample (up to 6 bytes a pixel without chroma
 // subsampling, 3 with the usual 4:2:0).
 //
-// The result's `source` fingerprints the bytes read, for ReadSameSource.
-PictureFile DecodeJpeg(int fd, const PictureLimits& limits, const PixelAllocator& allocate = {});
+// For a file, the result's `source` fingerprints the bytes read, for ReadSameSource.
+PictureFile DecodeJpeg(const PictureSource& source, const PictureLimits& limits,
+                       const PixelAllocator& allocate = {});
 
 // The same for a JPEG held in memory, as ReadSameSource gives it back; `source` stays empty. The
 // scans are not counted beforehand; the decoder still stops at the scan past kMaxJpegScans.
@@ -31,7 +35,7 @@ PictureFile DecodeJpegBytes(const QByteArray& bytes, const PictureLimits& limits
                             const PixelAllocator& allocate = {});
 
 // Reads the headers only: the upright size (after the Exif orientation) in width and height.
-PictureFile ReadJpegSize(int fd);
+PictureFile ReadJpegSize(const PictureSource& source);
 
 // Test seam: makes reading a JPEG file fail with EIO, as a failing disk would, once at least
 // `bytes` bytes of it were read; -1 (the start) turns it off. Reads from memory are not affected.

@@ -1,13 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "picturefile/JpegScanCount.h"
 
-#include <cerrno>
+#include "picturefile/PictureSource.h"
+
 #include <cstddef>
 #include <cstring>
 #include <memory>
-
-#include <sys/types.h>
-#include <unistd.h>
 
 namespace picturefile {
 namespace {
@@ -17,10 +15,10 @@ constexpr std::size_t kBufferSize = 64 * 1024;
 constexpr unsigned char kStartOfScan = 0xDA;
 constexpr unsigned char kEndOfImage = 0xD9;
 
-// Reads the file forward through a buffer, one byte at a time or to the next 0xFF.
+// Reads the source forward through a buffer, one byte at a time or to the next 0xFF.
 class ByteReader {
 public:
-    explicit ByteReader(int fd) : m_fd(fd) { }
+    explicit ByteReader(const PictureSource& source) : m_source(source) { }
 
     // The next byte, or -1 at the end of the file.
     int next()
@@ -61,10 +59,7 @@ public:
 private:
     bool refill()
     {
-        ssize_t count;
-        do {
-            count = ::pread(m_fd, m_buffer, kBufferSize, m_offset);
-        } while (count < 0 && errno == EINTR);
+        const qint64 count = m_source.readAt(m_buffer, qint64(kBufferSize), m_offset);
         if (count <= 0)
             return false;
         m_offset += count;
@@ -73,8 +68,8 @@ private:
         return true;
     }
 
-    int m_fd;
-    off_t m_offset = 0;
+    const PictureSource& m_source;
+    qint64 m_offset = 0;
     unsigned char m_buffer[kBufferSize];
     std::size_t m_size = 0;
     std::size_t m_at = 0;
@@ -90,9 +85,9 @@ bool standsAlone(int marker)
 
 } // namespace
 
-int CountJpegScans(int fd, int limit)
+int CountJpegScans(const PictureSource& source, int limit)
 {
-    auto reader = std::make_unique<ByteReader>(fd);
+    auto reader = std::make_unique<ByteReader>(source);
     int scans = 0;
     bool inScanData = false;
     for (;;) {

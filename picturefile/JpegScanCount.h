@@ -5,10 +5,12 @@
 
 namespace picturefile {
 
-// Walks the JPEG file open on `fd` (from offset 0) marker by marker, stepping over each segment by
+class PictureSource;
+
+// Walks the JPEG in `source` (from offset 0) marker by marker, stepping over each segment by
 // its length and over entropy-coded data to the next marker, and counts the start-of-scan markers
-// up to the end-of-image marker or the end of the file. Stops once the count passes `limit` and
+// up to the end-of-image marker or the end of the bytes. Stops once the count passes `limit` and
 // returns limit + 1. A read error counts as the end of the file.
-int CountJpegScans(int fd, int limit);
+int CountJpegScans(const PictureSource& source, int limit);
 
 } // namespace picturefile

@@ -2,6 +2,7 @@
 #include "picturefile/PictureFile.h"
 
 #include "picturefile/JpegDecoder.h"
+#include "picturefile/PictureSource.h"
 #include "picturefile/QtReading.h"
 #include "picturefile/RegularFile.h"
 
@@ -9,8 +10,6 @@
 
 #include <cerrno>
 #include <cstring>
-
-#include <unistd.h>
 
 namespace picturefile {
 namespace {
@@ -60,42 +59,82 @@ QString otherFormatName(const uchar* head, qint64 size)
     return QString();
 }
 
-// Opens the file and reads its first bytes; on success `result.failure` is None.
+// The first bytes of a source and the kind of picture they start; `failure` is None when a
+// reader for that kind is to run.
 struct Head {
-    OpenedFile file;
     uchar bytes[kHeadBytes];
     qint64 size = 0;
+    PictureFile result;
 };
 
-PictureFile openWithHead(const QString& path, Head& head)
+Head readHead(const PictureSource& source)
 {
-    PictureFile result;
-    head.file = OpenRegularFile(path);
-    if (head.file.failure != Failure::None) {
-        result.failure = head.file.failure;
-        result.systemError = head.file.systemError;
-        result.special = head.file.special;
-        return result;
-    }
-    ssize_t count;
-    do {
-        count = ::pread(head.file.fd.get(), head.bytes, sizeof head.bytes, 0);
-    } while (count < 0 && errno == EINTR);
+    Head head;
+    PictureFile& result = head.result;
+    const qint64 count = source.readAt(head.bytes, qint64(sizeof head.bytes), 0);
     if (count < 0) {
         result.failure = Failure::CannotRead;
         result.systemError = errno;
-        return result;
+        return head;
     }
     head.size = count;
     if (count == 0) {
         result.failure = Failure::Empty;
-        return result;
+        return head;
     }
     result.format = sniff(head.bytes, count);
     if (result.format == PictureFormat::Unknown) {
         result.failure = Failure::UnknownFormat;
         result.detail = otherFormatName(head.bytes, count);
     }
+    return head;
+}
+
+PictureFile readPicture(const PictureSource& source, const PictureLimits& limits,
+                        const PixelAllocator& allocate)
+{
+    const Head head = readHead(source);
+    if (head.result.failure != Failure::None)
+        return head.result;
+    switch (head.result.format) {
+    case PictureFormat::Jpeg:
+        return DecodeJpeg(source, limits, allocate);
+    case PictureFormat::Png:
+        return ReadPng(source, limits);
+    case PictureFormat::Bmp:
+        return ReadBmp(source, head.bytes, head.size, limits);
+    case PictureFormat::Unknown:
+        break;
+    }
+    return head.result;
+}
+
+PictureFile readPictureSize(const PictureSource& source)
+{
+    const Head head = readHead(source);
+    if (head.result.failure != Failure::None)
+        return head.result;
+    switch (head.result.format) {
+    case PictureFormat::Jpeg:
+        return ReadJpegSize(source);
+    case PictureFormat::Png:
+        return ReadPngSize(source);
+    case PictureFormat::Bmp:
+        return ReadBmpSize(head.bytes, head.size, source.size());
+    case PictureFormat::Unknown:
+        break;
+    }
+    return head.result;
+}
+
+// The regular file at `path`, open in `opened`; on failure, the PictureFile that says why.
+PictureFile openFile(const QString& path, OpenedFile& opened)
+{
+    PictureFile result;
+    opened = OpenRegularFile(path);
+    result.failure = opened.failure;
+    result.systemError = opened.systemError;
+    result.special = opened.special;
     return result;
 }
 
@@ -114,42 +153,31 @@ Failure CheckPictureSize(qint64 width, qint64 height, const PictureLimits& limit
 PictureFile ReadPictureFile(const QString& path, const PictureLimits& limits,
                             const PixelAllocator& allocate)
 {
-    Head head;
-    PictureFile opened = openWithHead(path, head);
-    if (opened.failure != Failure::None)
-        return opened;
-    const int fd = head.file.fd.get();
-    switch (opened.format) {
-    case PictureFormat::Jpeg:
-        return DecodeJpeg(fd, limits, allocate);
-    case PictureFormat::Png:
-        return ReadPng(fd, limits);
-    case PictureFormat::Bmp:
-        return ReadBmp(fd, head.bytes, head.size, head.file.size, limits);
-    case PictureFormat::Unknown:
-        break;
-    }
-    return opened;
+    OpenedFile opened;
+    PictureFile refused = openFile(path, opened);
+    if (refused.failure != Failure::None)
+        return refused;
+    return readPicture(PictureSource::file(opened.fd.get(), opened.size), limits, allocate);
 }
 
 PictureFile ReadPictureFileSize(const QString& path)
 {
-    Head head;
-    PictureFile opened = openWithHead(path, head);
-    if (opened.failure != Failure::None)
-        return opened;
-    const int fd = head.file.fd.get();
-    switch (opened.format) {
-    case PictureFormat::Jpeg:
-        return ReadJpegSize(fd);
-    case PictureFormat::Png:
-        return ReadPngSize(fd);
-    case PictureFormat::Bmp:
-        return ReadBmpSize(head.bytes, head.size, head.file.size);
-    case PictureFormat::Unknown:
-        break;
-    }
-    return opened;
+    OpenedFile opened;
+    PictureFile refused = openFile(path, opened);
+    if (refused.failure != Failure::None)
+        return refused;
+    return readPictureSize(PictureSource::file(opened.fd.get(), opened.size));
+}
+
+PictureFile ReadPictureBytes(const QByteArray& bytes, const PictureLimits& limits,
+                             const PixelAllocator& allocate)
+{
+    return readPicture(PictureSource::memory(bytes), limits, allocate);
+}
+
+PictureFile ReadPictureBytesSize(const QByteArray& bytes)
+{
+    return readPictureSize(PictureSource::memory(bytes));
 }
 
 } // namespace picturefile

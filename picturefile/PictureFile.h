@@ -79,6 +79,12 @@ PictureFile ReadPictureFile(const QString& path, const PictureLimits& limits,
 // `format` the kind of file; `image` stays null. No size limit applies.
 PictureFile ReadPictureFileSize(const QString& path);
 
+// The same two for a picture already in memory: everything after the checks that a path names a
+// regular file runs exactly as for a file, except that a JPEG's `source` stays empty.
+PictureFile ReadPictureBytes(const QByteArray& bytes, const PictureLimits& limits,
+                             const PixelAllocator& allocate = {});
+PictureFile ReadPictureBytesSize(const QByteArray& bytes);
+
 // Failure::None when a picture of width x height may be opened under `limits`, else InvalidSize
 // (a side not above zero) or TooLarge.
 Failure CheckPictureSize(qint64 width, qint64 height, const PictureLimits& limits);

@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: MIT
 // PNG files through Qt's reader.
+#include "picturefile/PictureSource.h"
 #include "picturefile/QtReading.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QImageReader>
+#include <QtEndian>
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 
 namespace picturefile {
 
@@ -18,18 +22,52 @@ int QtAllocationLimitMiB(const PictureLimits& limits)
 
 namespace {
 
+// libpng takes memory for each chunk before the pixel data at the length the chunk declares,
+// before it finds that the file ends sooner: a file of 65 bytes that declares a text chunk of 2 GB
+// costs 2 GB and seconds. Such a chunk cannot be read whole, so the file could not open anyway;
+// it is refused from the chunk lengths, before libpng runs. Each chunk is a 4-byte length, a
+// 4-byte type, the data and a 4-byte check; the first IDAT chunk starts the pixel data, and a
+// file cut short there is left to libpng.
+bool chunksBeforePixelsFit(const PictureSource& source)
+{
+    qint64 at = 8; // after the signature
+    for (;;) {
+        uchar head[8];
+        if (source.readAt(head, sizeof head, at) != qint64(sizeof head))
+            return true; // the end of the file, or a read error: libpng reports either
+        if (std::memcmp(head + 4, "IDAT", 4) == 0)
+            return true;
+        const quint32 length = qFromBigEndian<quint32>(head);
+        if (length > 0x7fffffffu || at + 12 + qint64(length) > source.size())
+            return false;
+        at += 12 + qint64(length);
+    }
+}
+
 // Reads the header, and the pixels unless headerOnly.
-PictureFile readPng(int fd, const PictureLimits* limits)
+PictureFile readPng(const PictureSource& source, const PictureLimits* limits)
 {
     PictureFile result;
     result.format = PictureFormat::Png;
-    QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
-        result.failure = Failure::CannotRead;
-        result.detail = file.errorString();
+    if (!chunksBeforePixelsFit(source)) {
+        result.failure = Failure::DamagedHeader;
         return result;
     }
-    QImageReader reader(&file, "png");
+    QFile file;
+    QBuffer buffer;
+    QIODevice* device = &buffer;
+    if (const QByteArray* bytes = source.bytes()) {
+        buffer.setData(*bytes);
+        buffer.open(QIODevice::ReadOnly);
+    } else {
+        if (!file.open(source.fd(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
+            result.failure = Failure::CannotRead;
+            result.detail = file.errorString();
+            return result;
+        }
+        device = &file;
+    }
+    QImageReader reader(device, "png");
     reader.setAutoTransform(false);
     const QSize size = reader.size();
     if (!size.isValid()) {
@@ -62,14 +100,14 @@ PictureFile readPng(int fd, const PictureLimits* limits)
 
 } // namespace
 
-PictureFile ReadPng(int fd, const PictureLimits& limits)
+PictureFile ReadPng(const PictureSource& source, const PictureLimits& limits)
 {
-    return readPng(fd, &limits);
+    return readPng(source, &limits);
 }
 
-PictureFile ReadPngSize(int fd)
+PictureFile ReadPngSize(const PictureSource& source)
 {
-    return readPng(fd, nullptr);
+    return readPng(source, nullptr);
 }
 
 } // namespace picturefile

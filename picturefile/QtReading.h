@@ -5,14 +5,16 @@
 
 namespace picturefile {
 
-// The file open on `fd`, read from its start.
-PictureFile ReadPng(int fd, const PictureLimits& limits);
-PictureFile ReadPngSize(int fd);
+class PictureSource;
 
-// `head` holds the first `headSize` bytes of the file open on `fd`, which has `fileSize` bytes.
+// The PNG in `source`, read from its start.
+PictureFile ReadPng(const PictureSource& source, const PictureLimits& limits);
+PictureFile ReadPngSize(const PictureSource& source);
+
+// `head` holds the first `headSize` bytes of the BMP in `source`.
 // A BMP cut short gets the rows it lacks filled, a run-length BMP the pixels it leaves out, both
 // in kMissingPixelColour and with a Damage; a BMP that holds no pixel at all is refused.
-PictureFile ReadBmp(int fd, const uchar* head, qint64 headSize, qint64 fileSize,
+PictureFile ReadBmp(const PictureSource& source, const uchar* head, qint64 headSize,
                     const PictureLimits& limits);
 PictureFile ReadBmpSize(const uchar* head, qint64 headSize, qint64 fileSize);
 

@@ -25,7 +25,12 @@ const char* __lsan_default_suppressions()
         // platform theme) when a program starts on a real X server, keeps its connection and
         // message buffers for the life of the process; it has no call that frees them at exit.
         // Matched only when the leaking allocation is made from inside libdbus-1 itself.
-        "leak:libdbus-1.so.3\n";
+        "leak:libdbus-1.so.3\n"
+        // fontconfig, which Qt's font database starts at the first text a widget lays out,
+        // drops a block of its configuration parse state without freeing it (seen in cindral's
+        // panel fuzz target, whose leak check runs while the process lives). Matched only when
+        // the allocation is made from inside libfontconfig itself.
+        "leak:libfontconfig.so.1\n";
 }
 
 // ThreadSanitizer: the system libraries below are not built with ThreadSanitizer. Qt orders the

@@ -12,6 +12,7 @@ packages=(
   libxcb1-dev
   help2man   # tintwise-report's manual page, made from its --help
   clang-format   # the code_format test holds the tree to .clang-format
+  clang libclang-rt-14-dev   # the fuzz targets (scripts/fuzz.sh): clang's libFuzzer and sanitizers
   # tests: a real X server, desktop-file and metainfo validators, the Debian package's tools
   xvfb xauth xdotool
   desktop-file-utils appstream dpkg-dev file lintian groff-base

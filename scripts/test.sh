@@ -3,7 +3,8 @@
 # Installs what is needed, builds and runs every test: the dev preset, the Debian package made from
 # the release preset, then the asan preset
 # (AddressSanitizer and UndefinedBehaviorSanitizer), then the tsan preset (ThreadSanitizer: the
-# tests of threaded code and the smoke tests of the real programs). The options of each, sanitizer
+# tests of threaded code and the smoke tests of the real programs), then the fuzz targets for a
+# short time each (scripts/fuzz.sh). The options of each, sanitizer
 # settings included, live in CMakePresets.json.
 # Any failing test or sanitizer report fails the run.
 set -euo pipefail
@@ -22,5 +23,8 @@ for preset in dev asan tsan; do
     ctest --preset release -R '^debian_package$'
   fi
 done
+
+echo "== fuzz: build the fuzz targets and run each for a short time"
+scripts/fuzz.sh
 
 echo "All tests passed."

@@ -125,16 +125,10 @@ bool IntProperty(const QObject* o, const char* name, int& value)
     return ok;
 }
 
-int32_t Load(int32_t parentPanel, const char* fileName, int32_t resourceId)
+int32_t LoadBytes(QByteArray bytes, int32_t resourceId)
 {
-    if (parentPanel != 0 || !fileName || !*fileName)
-        return kRtErrBadArgument;
-    const QString path = PanelFilePath(QString::fromUtf8(fileName));
-    QByteArray bytes;
-    QString error; // not shown: the program learns only the status
-    if (const int32_t status = ReadEngineFile(path, kMaxPanelFileBytes, bytes, error); status != 0)
-        return status == kRtErrTooLarge ? kRtErrBadPanelFile : status;
-
+    if (bytes.size() > kMaxPanelFileBytes)
+        return kRtErrBadPanelFile;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     Loader loader;
@@ -178,8 +172,12 @@ int32_t Load(int32_t parentPanel, const char* fileName, int32_t resourceId)
         if (auto* canvas = qobject_cast<CanvasControl*>(w)) {
             if (canvas->size().isEmpty())
                 return kRtErrBadPanelFile;
-            // One canvas pixel per device pixel of the place the panel file gives the canvas.
+            // One canvas pixel per device pixel of the place the panel file gives the canvas. A
+            // canvas holds no more than the largest bitmap the engine loads: a damaged file must
+            // not make it allocate gigabytes.
             const QSize size = canvas->pixelSize();
+            if (qint64(size.width()) * size.height() * 4 > kMaxPixelBytes)
+                return kRtErrBadPanelFile;
             c->kind = ControlKind::Canvas;
             c->canvas = std::make_unique<CanvasState>();
             QImage pixels(size, QImage::Format_RGB32);
@@ -230,6 +228,18 @@ int32_t Load(int32_t parentPanel, const char* fileName, int32_t resourceId)
     return handle;
 }
 
+int32_t Load(int32_t parentPanel, const char* fileName, int32_t resourceId)
+{
+    if (parentPanel != 0 || !fileName || !*fileName)
+        return kRtErrBadArgument;
+    const QString path = PanelFilePath(QString::fromUtf8(fileName));
+    QByteArray bytes;
+    QString error; // not shown: the program learns only the status
+    if (const int32_t status = ReadEngineFile(path, kMaxPanelFileBytes, bytes, error); status != 0)
+        return status == kRtErrTooLarge ? kRtErrBadPanelFile : status;
+    return LoadBytes(std::move(bytes), resourceId);
+}
+
 } // namespace
 } // namespace rt
 
@@ -263,5 +273,14 @@ int32_t LoadPanel(int32_t parentPanel, const char* fileName, int32_t resourceId)
         return kRtErrNotInitialised;
     int32_t result = kRtErrNotInitialised;
     RunOnGui([&] { result = Load(parentPanel, fileName, resourceId); });
+    return result;
+}
+
+int32_t LoadPanelFromBytes(const QByteArray& bytes, int32_t resourceId)
+{
+    if (!Initialised())
+        return kRtErrNotInitialised;
+    int32_t result = kRtErrNotInitialised;
+    RunOnGui([&] { result = LoadBytes(bytes, resourceId); });
     return result;
 }

@@ -4,6 +4,7 @@
 // what readouts show, grab a canvas, flush pending repaints, and answer the modal popups without a
 // screen. GUI thread only, unless said otherwise.
 
+#include <QByteArray>
 #include <QImage>
 #include <QString>
 
@@ -13,6 +14,10 @@
 
 class QFileDialog;
 class QWidget;
+
+// LoadPanel on the content of a panel file instead of its name: the same checks and binding, and
+// the same result. For the fuzz target, which hands over many panel files a second.
+int32_t LoadPanelFromBytes(const QByteArray& bytes, int32_t resourceId);
 
 // The panel's top widget / a control's widget; null for an unknown handle or ID.
 QWidget* PanelWidget(int32_t panel);

@@ -86,6 +86,13 @@ inline void addRows()
     row("JPEG 1920 x 1080 with 3000 scans", progressiveWithScans(3000, flat), Refused, QImage(), 0,
         "scans", Failure::TooManyScans);
     row("PNG named .jpg", encodeWithQt(corners, "PNG"), Opens, corners, 0, "");
+    // Found by the picture fuzz target: 65 bytes whose text chunk declares 2 GB, which libpng
+    // took memory for and cleared before it reached the end of the file.
+    row("PNG, 65 bytes with a text chunk of 2 GB",
+        QByteArray::fromHex("89504e470d0a1a0a0000000d494844520000000300000002080200000012"
+                            "16f14d000000087048597300000e00008010ff4f17a2127cd757bc744558"
+                            "740049454e"),
+        Refused, QImage(), 0, "", Failure::DamagedHeader);
 
     // ---- BMP, whole and damaged
     const QImage tall = gradientFixture(3, 4);

@@ -2,6 +2,7 @@
 // The picture reader on its own: the shared table of files with the failure code of each refusal,
 // the size-only read, the limits, and files that are no regular files.
 #include "picturefile/JpegScanCount.h"
+#include "picturefile/PictureSource.h"
 #include "picturefile/RegularFile.h"
 #include "picturefile/tests/PictureFileTable.h"
 #include "picturefile/tests/PictureFixtures.h"
@@ -17,6 +18,7 @@ using namespace picturefixtures;
 using picturefile::Failure;
 using picturefile::PictureFile;
 using picturefile::PictureLimits;
+using picturefile::PictureSource;
 using picturefile::ReadPictureFile;
 using picturefile::ReadPictureFileSize;
 
@@ -33,6 +35,23 @@ class tst_PictureFile : public QObject {
 
     QString writeFile(const QByteArray& bytes) { return m_dir.write(bytes); }
 
+    // The same bytes read from memory give what the file gave.
+    static void sameAsFromMemory(const PictureFile& file, const PictureFile& memory)
+    {
+        QCOMPARE(memory.failure, file.failure);
+        QCOMPARE(memory.format, file.format);
+        QCOMPARE(memory.width, file.width);
+        QCOMPARE(memory.height, file.height);
+        QCOMPARE(memory.detail, file.detail);
+        QCOMPARE(memory.damage, file.damage);
+        QCOMPARE(memory.damageCount, file.damageCount);
+        QCOMPARE(memory.suppliedRows, file.suppliedRows);
+        QCOMPARE(memory.missingPixels, file.missingPixels);
+        const QString difference = firstDifference(memory.image, file.image, 0);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+        QVERIFY(!memory.source.isValid());
+    }
+
 private slots:
     void initTestCase() { QVERIFY(m_dir.isValid()); }
 
@@ -48,6 +67,7 @@ private slots:
         QFETCH(int, failure);
         const PictureFile file = ReadPictureFile(writeFile(bytes), kRoomy);
         QCOMPARE(int(file.failure), failure);
+        sameAsFromMemory(file, picturefile::ReadPictureBytes(bytes, kRoomy));
         picturefiletable::Outcome outcome;
         outcome.opened = file.ok();
         outcome.warned = file.damage != picturefile::Damage::None;
@@ -83,6 +103,7 @@ private slots:
         QCOMPARE(file.failure, Failure::None);
         QVERIFY(file.image.isNull());
         QCOMPARE(QSize(int(file.width), int(file.height)), size);
+        sameAsFromMemory(file, picturefile::ReadPictureBytesSize(bytes));
     }
 
     // Each program's own limits decide, from the header, before any pixel is allocated.
@@ -142,7 +163,9 @@ private slots:
         QFETCH(int, scans);
         QFile file(writeFile(bytes));
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(picturefile::CountJpegScans(file.handle(), 100), scans);
+        QCOMPARE(picturefile::CountJpegScans(PictureSource::file(file.handle(), file.size()), 100),
+                 scans);
+        QCOMPARE(picturefile::CountJpegScans(PictureSource::memory(bytes), 100), scans);
     }
 
     void notRegularFiles()

@@ -160,9 +160,14 @@ private slots:
             << Panel(1, "", Control("QLabel", 5, "")) << 1 << kRtErrBadPanelFile;
         QTest::newRow("canvas without a size")
             << Panel(1, "", Control("CanvasControl", 2, "", 0, 0, 0, 0)) << 1 << kRtErrBadPanelFile;
+        // Found by the panel fuzz target: 800 x 333333600 made the engine ask for 53 GB.
+        QTest::newRow("canvas larger than the largest bitmap")
+            << Panel(1, "", Control("CanvasControl", 2, "", 0, 0, 800, 333333600)) << 1
+            << kRtErrBadPanelFile;
     }
 
-    // A refused file leaves no window behind and the panel in use untouched.
+    // A refused file leaves no window behind and the panel in use untouched. Its content handed
+    // over in memory is refused alike.
     void loadFailure()
     {
         QFETCH(QByteArray, xml);
@@ -170,10 +175,22 @@ private slots:
         QFETCH(int, expected);
         const auto before = QApplication::topLevelWidgets().size();
         QCOMPARE(load(xml, resourceId), expected);
+        QCOMPARE(LoadPanelFromBytes(xml, resourceId), expected);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(QApplication::topLevelWidgets().size(), before);
         QCOMPARE(SetCtrlVal(m_panel, 6, 42), 0);
         QCOMPARE(ShownValue(m_panel, 6), std::optional<int32_t>(42));
+    }
+
+    void loadFromMemory()
+    {
+        const int32_t h = LoadPanelFromBytes(
+            Panel(1, "onPanel", Control("QPushButton", 3, "onButton", 10, 0, 60, 24)), 1);
+        QVERIFY(h > 0);
+        QVERIFY(qobject_cast<QPushButton*>(ControlWidget(h, 3)));
+        QVERIFY(SendControlEvent(h, 3, kEventCommit, 0, 0));
+        QCOMPARE(gEvents.back(), (Event{h, 3, kEventCommit, 0, 0}));
+        QCOMPARE(DiscardPanel(h), 0);
     }
 
     void loadRefusesWhatIsNotAFile()

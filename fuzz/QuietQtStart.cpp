@@ -1,0 +1,10 @@
+// SPDX-License-Identifier: MIT
+// The start of the picture targets: Qt's readers warn of every damaged file, which only slows the
+// run (FuzzChecks.h, silenceQtMessages).
+#include "fuzz/FuzzChecks.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    fuzzing::silenceQtMessages();
+    return 0;
+}
