@@ -6,6 +6,7 @@
 #include "picturefile/RegularFile.h"
 
 #include <QCoreApplication>
+#include <QFile>
 
 #include <cerrno>
 #include <cstring>
@@ -67,7 +68,7 @@ struct Head {
     qint64 size = 0;
 };
 
-PictureFile openWithHead(const QString& path, Head& head)
+PictureFile openWithHead(const QByteArray& path, Head& head)
 {
     PictureFile result;
     head.file = OpenRegularFile(path);
@@ -114,6 +115,12 @@ Failure CheckPictureSize(qint64 width, qint64 height, const PictureLimits& limit
 PictureFile ReadPictureFile(const QString& path, const PictureLimits& limits,
                             const PixelAllocator& allocate)
 {
+    return ReadPictureFile(QFile::encodeName(path), limits, allocate);
+}
+
+PictureFile ReadPictureFile(const QByteArray& path, const PictureLimits& limits,
+                            const PixelAllocator& allocate)
+{
     Head head;
     PictureFile opened = openWithHead(path, head);
     if (opened.failure != Failure::None)
@@ -135,7 +142,7 @@ PictureFile ReadPictureFile(const QString& path, const PictureLimits& limits,
 PictureFile ReadPictureFileSize(const QString& path)
 {
     Head head;
-    PictureFile opened = openWithHead(path, head);
+    PictureFile opened = openWithHead(QFile::encodeName(path), head);
     if (opened.failure != Failure::None)
         return opened;
     const int fd = head.file.fd.get();

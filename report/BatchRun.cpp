@@ -50,7 +50,10 @@ void runBatch(const std::vector<InputFile>& files, int jobs, const BatchCalls& c
             finishedNow = finished;
         }
         if (ready) {
-            calls.deliver(std::move(*ready));
+            if (!calls.deliver(std::move(*ready))) {
+                next = files.size(); // the workers take nothing more
+                break;
+            }
             ++delivered;
         }
         told = finishedNow;

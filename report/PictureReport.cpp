@@ -48,6 +48,7 @@ PictureReport reportPicture(const InputFile& input, const ReportSearch& search,
     }
     QImage picture = std::move(loaded.image);
     report.damage = loaded.warning;
+    report.channelBits = loaded.channelBits;
     report.width = picture.width();
     report.height = picture.height();
 

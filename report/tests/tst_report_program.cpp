@@ -55,17 +55,20 @@ private slots:
         const QStringList low{"--low-saturation", "--threshold=5", "--check-zero"};
         QTest::newRow("csv, mono")
             << mono << "csv"
-            << QByteArray("path,width,height,red,red_percent,yellow,yellow_percent,damaged\n"
-                          "P/a.bmp,4,2,3,37.50,3,37.50,false\n"
-                          "P/b.bmp,1,1,1,100.00,0,0.00,false\n");
+            << QByteArray(
+                   "path,width,height,red,red_percent,yellow,yellow_percent,reduced_to_8_bits,"
+                   "damaged\n"
+                   "P/a.bmp,4,2,3,37.50,3,37.50,false,false\n"
+                   "P/b.bmp,1,1,1,100.00,0,0.00,false,false\n");
         QTest::newRow("csv, low saturation")
             << low << "csv"
-            << QByteArray("path,width,height,red,red_percent,cyan,cyan_percent,damaged\n"
-                          "P/a.bmp,4,2,4,50.00,2,25.00,false\n"
-                          "P/b.bmp,1,1,1,100.00,0,0.00,false\n");
+            << QByteArray("path,width,height,red,red_percent,cyan,cyan_percent,reduced_to_8_bits,"
+                          "damaged\n"
+                          "P/a.bmp,4,2,4,50.00,2,25.00,false,false\n"
+                          "P/b.bmp,1,1,1,100.00,0,0.00,false,false\n");
         QTest::newRow("table, mono")
             << mono << "table"
-            << QByteArray("Path     Width Height       Red    Red %    Yellow Yellow % Damaged\n"
+            << QByteArray("Path     Width Height       Red    Red %    Yellow Yellow % Notes\n"
                           "P/a.bmp      4      2         3    37.50         3    37.50\n"
                           "P/b.bmp      1      1         1   100.00         0     0.00\n");
         QTest::newRow("json, low saturation")
@@ -73,10 +76,12 @@ private slots:
             << QByteArray("[\n"
                           "  {\"path\": \"P/a.bmp\", \"width\": 4, \"height\": 2, \"red\": 4, "
                           "\"red_percent\": 50.00, "
-                          "\"cyan\": 2, \"cyan_percent\": 25.00, \"damaged\": false},\n"
+                          "\"cyan\": 2, \"cyan_percent\": 25.00, \"reduced_to_8_bits\": false, "
+                          "\"damaged\": false},\n"
                           "  {\"path\": \"P/b.bmp\", \"width\": 1, \"height\": 1, \"red\": 1, "
                           "\"red_percent\": 100.00, "
-                          "\"cyan\": 0, \"cyan_percent\": 0.00, \"damaged\": false}\n"
+                          "\"cyan\": 0, \"cyan_percent\": 0.00, \"reduced_to_8_bits\": false, "
+                          "\"damaged\": false}\n"
                           "]\n");
     }
     void formats()
@@ -98,8 +103,9 @@ private slots:
             QVERIFY(QJsonDocument::fromJson(run.out).isArray());
     }
 
-    // Folders are walked depth first in name order; in a folder only *.jpg, *.jpeg and *.bmp are
-    // taken, in any case, while a file named on the command line is read whatever its name.
+    // Folders are walked depth first in name order; in a folder only *.jpg, *.jpeg, *.png and
+    // *.bmp are taken, in any case, while a file named on the command line is read whatever its
+    // name.
     void walksFoldersByName()
     {
         QTemporaryDir dir;
@@ -125,8 +131,8 @@ private slots:
         QStringList paths;
         for (const QByteArray& line : run.outLines().mid(1))
             paths << QString::fromUtf8(line.split(',').first());
-        QCOMPARE(paths, QStringList({"in/B.JPG", "in/a.Jpeg", "in/sub/d.BMP", "in/sub/deeper/c.bmp",
-                                     "g.png"}));
+        QCOMPARE(paths, QStringList({"in/B.JPG", "in/a.Jpeg", "in/e.png", "in/sub/d.BMP",
+                                     "in/sub/deeper/c.bmp", "g.png"}));
     }
 
     // Every crafted file of the shared table in one folder, with a named pipe and an empty file
@@ -164,7 +170,7 @@ private slots:
         QStringList rows;
         for (const QByteArray& line : run.outLines().mid(1))
             rows << QString::fromUtf8(line);
-        const QString known = QStringLiteral(",4,2,3,37.50,3,37.50,false");
+        const QString known = QStringLiteral(",4,2,3,37.50,3,37.50,false,false");
         QCOMPARE(rows.first(), QStringLiteral("./1-before.bmp") + known);
         QCOMPARE(rows.last(), QStringLiteral("./3-after.bmp") + known);
 
@@ -175,8 +181,9 @@ private slots:
         } else {
             QCOMPARE(rows.size(), 3);
             QVERIFY(rows[1].startsWith(QLatin1String("./2-crafted.jpg,")));
-            QCOMPARE(rows[1].endsWith(QLatin1String(",true")),
-                     verdict == picturefiletable::OpensDamaged);
+            QVERIFY2(rows[1].endsWith(QLatin1String(",true"))
+                         == (verdict == picturefiletable::OpensDamaged),
+                     qPrintable(rows[1]));
             if (verdict == picturefiletable::OpensDamaged)
                 expectedErrors << QStringLiteral(
                     "tintwise-report: ./2-crafted.jpg: damaged, classified as read: ");
