@@ -28,4 +28,6 @@ DESTDIR="$work/root" cmake --install "$build" --prefix /usr >/dev/null
 (cd "$work/root" && find . ! -type d | sed 's|^\.||' | sort) >"$work/installed"
 dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $6 }' | sed 's|^\.||' | sort >"$work/packaged"
 diff -u "$work/installed" "$work/packaged" || fail "the package and the install differ (- install, + package)"
+grep -qx /usr/share/bash-completion/completions/tintwise-report "$work/packaged" ||
+  fail "the package has no bash completion of tintwise-report"
 echo "$(basename "$deb"): $(wc -l <"$work/packaged") files, Depends: $depends"
