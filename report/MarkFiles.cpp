@@ -2,6 +2,7 @@
 #include "report/MarkFiles.h"
 
 #include "report/CheckedWrite.h"
+#include "report/JpegWriting.h"
 #include "report/PathText.h"
 
 #include <QBuffer>
@@ -58,6 +59,16 @@ QImage grayMask(const MarkPlane& plane, const std::array<uint8_t, 4>& levels)
 QImage maskOf(const MarkPlane& plane, int markColours, const std::array<uint8_t, 4>& levels)
 {
     return markColours <= 1 ? oneBitMask(plane) : grayMask(plane, levels);
+}
+
+QString writeJpeg(const QImage& image, const QByteArray& folder, const QByteArray& name)
+{
+    const QByteArray target = (folder.endsWith('/') ? folder : folder + '/') + name + ".jpg";
+    QString problem;
+    const QByteArray encoded = jpegOf(image, kMarksJpegQuality, problem);
+    if (!problem.isEmpty())
+        return Text::tr("%1 cannot be written: %2.").arg(displayPath(target), problem);
+    return writeWholeFile(target, encoded);
 }
 
 QString writePng(const QImage& image, const QByteArray& folder, const QByteArray& name)

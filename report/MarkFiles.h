@@ -19,3 +19,5 @@ QImage maskOf(const MarkPlane& plane, int markColours, const std::array<uint8_t,
 // whole or not at all. Both names are bytes as the system takes them. Empty on success, otherwise
 // why not, for the user.
 QString writePng(const QImage& image, const QByteArray& folder, const QByteArray& name);
+// The same as a JPEG of kMarksJpegQuality, 4:4:4, to folder/name.jpg.
+QString writeJpeg(const QImage& image, const QByteArray& folder, const QByteArray& name);

@@ -81,7 +81,9 @@ PictureReport reportPicture(const InputFile& input, const ReportSearch& search,
         // The picture is this report's own: the marks go straight onto it, as the window paints
         // them over its bitmap.
         plane.drawOver(picture, QPoint(0, 0));
-        const QString problem = writePng(picture, outputs.marksFolder, input.outputName);
+        const QString problem = outputs.exactMarks
+                                    ? writePng(picture, outputs.marksFolder, input.outputName)
+                                    : writeJpeg(picture, outputs.marksFolder, input.outputName);
         if (!problem.isEmpty())
             report.writeProblems << problem;
     }

@@ -24,8 +24,9 @@ struct PictureReport {
 };
 
 struct PictureOutputs {
-    QByteArray marksFolder; // empty: no marked picture
-    QByteArray maskFolder;  // empty: no mask
+    QByteArray marksFolder;  // empty: no marked picture
+    bool exactMarks = false; // the marked picture as PNG, not JPEG
+    QByteArray maskFolder;   // empty: no mask
 };
 
 PictureReport reportPicture(const InputFile& input, const ReportSearch& search,

@@ -171,16 +171,20 @@ int runReportCommand(int argc, char* argv[])
         arguments += namesInList(list, options.listSeparator);
     }
     WalkedInputs inputs = walkInputs(arguments, WalkSettings{options.hidden});
-    const PictureOutputs outputs{options.marksFolder, options.maskFolder};
+    const PictureOutputs outputs{options.marksFolder, options.exactMarks, options.maskFolder};
     // Over all the inputs, so that every shard of a run refuses it alike.
     if (!outputs.marksFolder.isEmpty() || !outputs.maskFolder.isEmpty()) {
         const InputFile* first = nullptr;
         const InputFile* second = nullptr;
         if (findSameOutputName(inputs.files, first, second))
-            return wrongCommandLine(Text::tr("%1 and %2 would both be written as %3.png; name the "
-                                             "folder that holds them both instead")
-                                        .arg(displayPath(first->path), displayPath(second->path),
-                                             displayPath(first->outputName)));
+            return wrongCommandLine(
+                Text::tr("%1 and %2 would both be written as %3; name the folder that holds them "
+                         "both instead")
+                    .arg(displayPath(first->path), displayPath(second->path),
+                         displayPath(first->outputName
+                                     + (outputs.maskFolder.isEmpty() && !outputs.exactMarks
+                                            ? ".jpg"
+                                            : ".png"))));
     }
     if (options.shard.count > 1)
         keepShard(inputs, options.shard.index, options.shard.count);

@@ -21,6 +21,7 @@ enum LongOnly {
     NoHeaderOption,
     ShardOption,
     FilesFromOption,
+    MarksFormatOption,
 };
 
 const option kOptions[] = {
@@ -31,6 +32,7 @@ const option kOptions[] = {
     {"check-zero", no_argument, nullptr, 'z'},
     {"format", required_argument, nullptr, 'f'},
     {"marks", required_argument, nullptr, MarksOption},
+    {"marks-format", required_argument, nullptr, MarksFormatOption},
     {"mask", required_argument, nullptr, MaskOption},
     {"settings", required_argument, nullptr, SettingsOption},
     {"no-header", no_argument, nullptr, NoHeaderOption},
@@ -144,6 +146,14 @@ ParsedCommandLine parseCommandLine(int argc, char* argv[], ReportFormat formatOn
             options.maskFolder = QByteArray(optarg);
             maskGiven = true;
             break;
+        case MarksFormatOption: {
+            const QByteArray format(optarg);
+            if (format != "jpeg" && format != "png")
+                return wrong(Text::tr("the format of the marks must be jpeg or png, not '%1'")
+                                 .arg(QString::fromLocal8Bit(optarg)));
+            options.exactMarks = format == "png";
+            break;
+        }
         case SettingsOption:
             options.settingsFile = QByteArray(optarg);
             if (options.settingsFile.isEmpty())
@@ -274,7 +284,12 @@ QString helpText()
                "      --settings=FILE   write the search's settings and the program's version\n"
                "                          to FILE, as one JSON object\n"
                "      --marks=FOLDER    write each picture with its marks drawn over it, as\n"
-               "                          Tintwise shows them, to FOLDER/NAME.png\n"
+               "                          Tintwise shows them, to FOLDER/NAME.jpg: a JPEG of\n"
+               "                          quality 90 without chroma subsampling, where a\n"
+               "                          single marked pixel keeps its colour\n"
+               "      --marks-format=FORMAT  jpeg (the default) or png: the exact picture,\n"
+               "                          to FOLDER/NAME.png, about five times larger and\n"
+               "                          ten times slower to write\n"
                "      --mask=FOLDER     write each picture's mask to FOLDER/NAME.png: 1 bit,\n"
                "                          white where marked, when the search marks in one\n"
                "                          colour; otherwise 8 bits, 255 where red, 128 where\n"
@@ -297,9 +312,9 @@ QString helpText()
            + QLatin1Char('\n')
            + Text::tr(
                "NAME is the picture's path below the FOLDER argument it was found in, or its\n"
-               "file name when it was named itself, with .png added: with --marks=out,\n"
-               "photos/2024/a.jpg is written to out/2024/a.jpg.png when the argument was\n"
-               "photos, and to out/a.jpg.png when it was photos/2024/a.jpg. Two pictures that\n"
+               "file name when it was named itself, with .jpg or .png added: with --marks=out,\n"
+               "photos/2024/a.jpg is written to out/2024/a.jpg.jpg when the argument was\n"
+               "photos, and to out/a.jpg.jpg when it was photos/2024/a.jpg. Two pictures that\n"
                "would be written under one name stop the run before it starts.\n")
            + QLatin1Char('\n')
            + Text::tr(

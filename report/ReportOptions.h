@@ -22,6 +22,7 @@ struct ReportOptions {
     ReportFormat format = ReportFormat::Csv;
     bool header = true;        // --no-header: false
     QByteArray marksFolder;    // --marks: empty when no marked pictures are written
+    bool exactMarks = false;   // --marks-format=png
     QByteArray maskFolder;     // --mask
     QByteArray settingsFile;   // --settings: empty when the settings are not written
     int jobs = 0;              // pictures read at once; 0: one per processor

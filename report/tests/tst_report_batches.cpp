@@ -127,14 +127,18 @@ private slots:
     {
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<QByteArray>("rows");
-        const QByteArray visible = "in/a.png" + kGrayRow + "\n"
-                                   "in/caf\xe9.jpg" + kGrayRow + "\n"
-                                   "in/d16.png,3,1,2,66.67,0,0.00,true,false\n"
-                                   "\"in/new\nline.bmp\"" + kGrayRow + "\n";
+        const QByteArray visible = "in/a.png" + kGrayRow
+                                   + "\n"
+                                     "in/caf\xe9.jpg"
+                                   + kGrayRow
+                                   + "\n"
+                                     "in/d16.png,3,1,2,66.67,0,0.00,true,false\n"
+                                     "\"in/new\nline.bmp\""
+                                   + kGrayRow + "\n";
         QTest::newRow("hidden left out") << QStringList() << visible;
-        QTest::newRow("--hidden")
-            << QStringList{"--hidden"}
-            << "in/.h.bmp" + kGrayRow + "\n" + "in/.thumbnails/t.jpg" + kGrayRow + "\n" + visible;
+        QTest::newRow("--hidden") << QStringList{"--hidden"}
+                                  << "in/.h.bmp" + kGrayRow + "\n" + "in/.thumbnails/t.jpg"
+                                         + kGrayRow + "\n" + visible;
     }
     void walkTakesWhatTheReaderReads()
     {
@@ -150,9 +154,8 @@ private slots:
         writeAt(inside(dir, "in/.h.bmp"), grayBmp());
         writeAt(inside(dir, "in/notes.txt"), grayBmp());
 
-        const ReportRun run =
-            runReport(QStringList{"--mono", "-f", "csv", "--no-header", "in"} + options,
-                      dir.path());
+        const ReportRun run = runReport(
+            QStringList{"--mono", "-f", "csv", "--no-header", "in"} + options, dir.path());
         QCOMPARE(run.err, QByteArray());
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(run.out, rows);
@@ -186,8 +189,9 @@ private slots:
         QCOMPARE(lines.size(), 2);
         const QJsonObject cafe = QJsonDocument::fromJson(lines[0]).object();
         QCOMPARE(cafe.value(QStringLiteral("path")).toString(), QStringLiteral("in/caf\uFFFD.jpg"));
-        QCOMPARE(QByteArray::fromBase64(cafe.value(QStringLiteral("path_bytes")).toString().toLatin1()),
-                 QByteArray("in/caf\xe9.jpg"));
+        QCOMPARE(
+            QByteArray::fromBase64(cafe.value(QStringLiteral("path_bytes")).toString().toLatin1()),
+            QByteArray("in/caf\xe9.jpg"));
         const QJsonObject plain = QJsonDocument::fromJson(lines[1]).object();
         QCOMPARE(plain.value(QStringLiteral("path")).toString(), QStringLiteral("in/plain.bmp"));
         QVERIFY(!plain.contains(QStringLiteral("path_bytes")));
@@ -206,16 +210,14 @@ private slots:
         QTest::addColumn<bool>("fromStandardInput");
         QTest::addColumn<QByteArray>("rows");
         const QByteArray three = "in/b.bmp" + kGrayRow + "\nin/a.bmp" + kGrayRow + "\n";
-        QTest::newRow("lines from a file")
-            << QStringList{"--files-from=list"} << QByteArray("in/b.bmp\n\nin/a.bmp") << false
-            << three;
+        QTest::newRow("lines from a file") << QStringList{"--files-from=list"}
+                                           << QByteArray("in/b.bmp\n\nin/a.bmp") << false << three;
         QTest::newRow("lines from the standard input")
             << QStringList{"--files-from", "-"} << QByteArray("in/b.bmp\nin/a.bmp\n") << true
             << three;
         QTest::newRow("NUL-ended, a name with a line feed")
-            << QStringList{"--files-from=-", "--null"}
-            << QByteArray("in/n\nl.bmp\0in/a.bmp\0", 20) << true
-            << "\"in/n\nl.bmp\"" + kGrayRow + "\nin/a.bmp" + kGrayRow + "\n";
+            << QStringList{"--files-from=-", "--null"} << QByteArray("in/n\nl.bmp\0in/a.bmp\0", 20)
+            << true << "\"in/n\nl.bmp\"" + kGrayRow + "\nin/a.bmp" + kGrayRow + "\n";
         QTest::newRow("a folder in the list, and an argument before it")
             << QStringList{"--files-from=list", "in/b.bmp"} << QByteArray("in\n") << false
             << "in/b.bmp" + kGrayRow + "\nin/a.bmp" + kGrayRow + "\nin/b.bmp" + kGrayRow
@@ -267,9 +269,8 @@ private slots:
         QCOMPARE(whole.exitCode, 0);
         QByteArray merged;
         for (int k = 1; k <= 4; ++k) {
-            const ReportRun shard =
-                runReport(common + QStringList{QStringLiteral("--shard=%1/4").arg(k), "in"},
-                          dir.path());
+            const ReportRun shard = runReport(
+                common + QStringList{QStringLiteral("--shard=%1/4").arg(k), "in"}, dir.path());
             QCOMPARE(shard.err, QByteArray());
             QCOMPARE(shard.exitCode, 0);
             merged += shard.out;
@@ -282,8 +283,8 @@ private slots:
         for (qsizetype i = names.size() - 1; i >= 0; i -= 2)
             odd << names[i];
         start.input = odd.join('\n');
-        const ReportRun part = runReport(common + QStringList{"--shard=3/4", "--files-from=-"},
-                                         dir.path(), start);
+        const ReportRun part =
+            runReport(common + QStringList{"--shard=3/4", "--files-from=-"}, dir.path(), start);
         const ReportRun third = runReport(common + QStringList{"--shard=3/4", "in"}, dir.path());
         QByteArrayList expected;
         for (const QByteArray& row : sortedLines(third.out))
@@ -304,9 +305,10 @@ private slots:
                           "\"search\":\"mono\",\"version\":\"" TINTWISE_VERSION "\"}\n");
         QTest::newRow("low saturation, hidden")
             << QStringList{"-l", "-t", "7", "-z", "--hidden"}
-            << QByteArray("{\"check_zero\":true,\"hidden\":true,\"program\":\"tintwise-report\","
-                          "\"search\":\"low-saturation\",\"threshold\":7,\"version\":\"" TINTWISE_VERSION
-                          "\"}\n");
+            << QByteArray(
+                   "{\"check_zero\":true,\"hidden\":true,\"program\":\"tintwise-report\","
+                   "\"search\":\"low-saturation\",\"threshold\":7,\"version\":\"" TINTWISE_VERSION
+                   "\"}\n");
     }
     void settingsRecord()
     {
@@ -314,8 +316,8 @@ private slots:
         QFETCH(QByteArray, record);
         QTemporaryDir dir;
         writeAt(inside(dir, "a.bmp"), grayBmp());
-        const ReportRun run = runReport(search + QStringList{"--settings=out/s.json", "a.bmp"},
-                                        dir.path());
+        const ReportRun run =
+            runReport(search + QStringList{"--settings=out/s.json", "a.bmp"}, dir.path());
         QCOMPARE(run.exitCode, 0);
         QFile written(dir.filePath(QStringLiteral("out/s.json")));
         QVERIFY(written.open(QIODevice::ReadOnly));

@@ -89,6 +89,7 @@ private slots:
     {
         const ReportOptions none = parse({"--mono", "a"}).options;
         QCOMPARE(none.header, true);
+        QCOMPARE(none.exactMarks, false);
         QCOMPARE(none.hidden, false);
         QCOMPARE(none.shard.count, 1);
         QCOMPARE(none.listSeparator, '\n');
@@ -97,9 +98,10 @@ private slots:
 
         const ParsedCommandLine all =
             parse({"--mono", "--no-header", "--hidden", "--shard=3/4", "--files-from=-", "-0",
-                   "--settings", "s.json", "-f", "jsonl"});
+                   "--marks-format=png", "--settings", "s.json", "-f", "jsonl"});
         QVERIFY2(all.action == ParsedCommandLine::Run, qPrintable(all.problem));
         QCOMPARE(all.options.header, false);
+        QCOMPARE(all.options.exactMarks, true);
         QCOMPARE(all.options.hidden, true);
         QCOMPARE(all.options.shard.index, 3);
         QCOMPARE(all.options.shard.count, 4);
@@ -148,6 +150,7 @@ private slots:
         row("short option without its value", {"a.jpg", "--mono", "-r"},
             "option requires an argument -- 'r'");
         row("empty marks folder", {"--mono", "--marks=", "a.jpg"}, "--marks needs");
+        row("marks as GIF", {"--mono", "--marks-format=gif", "a.jpg"}, "jpeg or png, not 'gif'");
         row("empty settings file", {"--mono", "--settings=", "a.jpg"}, "--settings needs");
         row("empty list", {"--mono", "--files-from=", "a.jpg"}, "--files-from needs");
         row("dash as a picture", {"--mono", "a.jpg", "-"}, "--files-from=-");

@@ -51,8 +51,8 @@ private slots:
         QTest::addColumn<QByteArray>("list");
         QTest::addColumn<char>("separator");
         QTest::addColumn<QByteArrayList>("names");
-        QTest::newRow("lines, last one unended")
-            << QByteArray("a\nb c\n\nd") << '\n' << QByteArrayList{"a", "b c", "d"};
+        QTest::newRow("lines, last one unended") << QByteArray("a\nb c\n\nd") << '\n'
+                                                 << QByteArrayList{"a", "b c", "d"};
         QTest::newRow("a carriage return stays") << QByteArray("a\r\n") << '\n'
                                                  << QByteArrayList{"a\r"};
         QTest::newRow("NUL-ended, line feeds kept")

@@ -240,8 +240,9 @@ private slots:
         QVERIFY(version.out.startsWith("tintwise-report (Tintwise) " TINTWISE_VERSION "\n"));
     }
 
-    // --marks and --mask: one PNG per picture under its name below the folder argument; the mask
-    // is 1 bit when the search marks in one colour, 8-bit gray with a level per colour otherwise.
+    // --marks with --marks-format=png and --mask: one PNG per picture under its name below the
+    // folder argument, the marked picture exact; the mask is 1 bit when the search marks in one
+    // colour, 8-bit gray with a level per colour otherwise.
     void writesMarksAndMasks_data()
     {
         QTest::addColumn<QStringList>("search");
@@ -268,9 +269,10 @@ private slots:
         writeBmp(dir.filePath(QStringLiteral("in/sub/a.bmp")), knownPicture());
         writeBmp(dir.filePath(QStringLiteral("b.bmp")), knownPicture());
 
-        const ReportRun run = runReport(
-            search + QStringList{"--marks=out/marks", "--mask", "out/masks", "in", "b.bmp"},
-            dir.path());
+        const ReportRun run = runReport(search
+                                            + QStringList{"--marks=out/marks", "--marks-format=png",
+                                                          "--mask", "out/masks", "in", "b.bmp"},
+                                        dir.path());
         QCOMPARE(run.err, QByteArray());
         QCOMPARE(run.exitCode, 0);
         for (const char* name : {"sub/a.bmp.png", "b.bmp.png"}) {
@@ -284,6 +286,38 @@ private slots:
                 if (maskLevels[i] == 0)
                     QCOMPARE(marked.pixel(i % 4, i / 4), knownPicture().pixel(i % 4, i / 4));
             }
+        }
+    }
+
+    // --marks alone writes a JPEG without chroma subsampling: every marked pixel of the tiny
+    // picture keeps its mark's colour, within what JPEG's rounding takes, and the others their own.
+    void writesMarksAsJpeg()
+    {
+        QTemporaryDir dir;
+        writeBmp(dir.filePath(QStringLiteral("a.bmp")), knownPicture());
+        const ReportRun run =
+            runReport({"--low-saturation", "-t", "5", "-z", "--marks=out", "a.bmp"}, dir.path());
+        QCOMPARE(run.err, QByteArray());
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("out/a.bmp.png"))));
+        QFile file(dir.filePath(QStringLiteral("out/a.bmp.jpg")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray jpeg = file.readAll();
+        QVERIFY(jpeg.startsWith("\xff\xd8\xff"));
+        const QImage marked = QImage::fromData(jpeg, "JPEG");
+        QCOMPARE(marked.size(), knownPicture().size());
+        // Red where S is 0, cyan where S is 1 or 2, the picture elsewhere (pure red, and 0x102030).
+        const QList<QRgb> expected{0xff0000, 0xff0000, 0xff0000, 0xff0000,
+                                   0x00ffff, 0x00ffff, 0x102030, 0xff0000};
+        for (int i = 0; i < 8; ++i) {
+            const QRgb got = marked.pixel(i % 4, i / 4), want = expected[i];
+            const int off =
+                std::max({std::abs(qRed(got) - qRed(want)), std::abs(qGreen(got) - qGreen(want)),
+                          std::abs(qBlue(got) - qBlue(want))});
+            QVERIFY2(off <= 48, qPrintable(QStringLiteral("pixel %1: %2 for %3")
+                                               .arg(i)
+                                               .arg(got & 0xffffff, 6, 16)
+                                               .arg(want, 6, 16)));
         }
     }
 

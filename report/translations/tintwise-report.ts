@@ -211,10 +211,6 @@
 <context>
     <name>ReportCommand</name>
     <message>
-        <source>%1 and %2 would both be written as %3.png; name the folder that holds them both instead</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>not searched</source>
         <translation type="unfinished"></translation>
     </message>
@@ -232,6 +228,10 @@
     </message>
     <message>
         <source>write error: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 and %2 would both be written as %3; name the folder that holds them both instead</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -316,15 +316,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>NAME is the picture&apos;s path below the FOLDER argument it was found in, or its
-file name when it was named itself, with .png added: with --marks=out,
-photos/2024/a.jpg is written to out/2024/a.jpg.png when the argument was
-photos, and to out/a.jpg.png when it was photos/2024/a.jpg. Two pictures that
-would be written under one name stop the run before it starts.
-</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Copyright (C) 2026 The Tintwise and cindral developers.
 License MIT: the LICENSE file that comes with the program.
 This is free software: you are free to change and redistribute it.
@@ -381,23 +372,6 @@ reduction, each sample taken to the nearest 8-bit level, and its row says so.
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Output:
-  -f, --format=FORMAT   csv, json, jsonl (one object a line) or table; a table
-                          when the output is a terminal, CSV otherwise
-      --no-header       leave out the header line of csv and table
-      --settings=FILE   write the search&apos;s settings and the program&apos;s version
-                          to FILE, as one JSON object
-      --marks=FOLDER    write each picture with its marks drawn over it, as
-                          Tintwise shows them, to FOLDER/NAME.png
-      --mask=FOLDER     write each picture&apos;s mask to FOLDER/NAME.png: 1 bit,
-                          white where marked, when the search marks in one
-                          colour; otherwise 8 bits, 255 where red, 128 where
-                          yellow or cyan, 0 elsewhere
-  -j, --jobs=N          read N pictures at a time (default: one per processor)
-</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Inputs:
       --files-from=LIST read the names of pictures and folders from the file
                           LIST, one a line; - reads them from the standard
@@ -437,6 +411,41 @@ pictures a second and the time left.
  1  if a picture could not be read, a file could not be written or the
     output failed (a full disk or a closed pipe), which stops the run,
  2  if the command line is wrong.
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the format of the marks must be jpeg or png, not &apos;%1&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Output:
+  -f, --format=FORMAT   csv, json, jsonl (one object a line) or table; a table
+                          when the output is a terminal, CSV otherwise
+      --no-header       leave out the header line of csv and table
+      --settings=FILE   write the search&apos;s settings and the program&apos;s version
+                          to FILE, as one JSON object
+      --marks=FOLDER    write each picture with its marks drawn over it, as
+                          Tintwise shows them, to FOLDER/NAME.jpg: a JPEG of
+                          quality 90 without chroma subsampling, where a
+                          single marked pixel keeps its colour
+      --marks-format=FORMAT  jpeg (the default) or png: the exact picture,
+                          to FOLDER/NAME.png, about five times larger and
+                          ten times slower to write
+      --mask=FOLDER     write each picture&apos;s mask to FOLDER/NAME.png: 1 bit,
+                          white where marked, when the search marks in one
+                          colour; otherwise 8 bits, 255 where red, 128 where
+                          yellow or cyan, 0 elsewhere
+  -j, --jobs=N          read N pictures at a time (default: one per processor)
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>NAME is the picture&apos;s path below the FOLDER argument it was found in, or its
+file name when it was named itself, with .jpg or .png added: with --marks=out,
+photos/2024/a.jpg is written to out/2024/a.jpg.jpg when the argument was
+photos, and to out/a.jpg.jpg when it was photos/2024/a.jpg. Two pictures that
+would be written under one name stop the run before it starts.
 </source>
         <translation type="unfinished"></translation>
     </message>
