@@ -46,8 +46,8 @@ QByteArray jpegOf(const QImage& picture, int quality, QString& problem)
     // Format_RGB32 is 0xffRRGGBB in native order: blue, green, red, unused on a little-endian
     // machine.
     compress.input_components = 4;
-    compress.in_color_space = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? JCS_EXT_BGRX
-                                                                            : JCS_EXT_XRGB;
+    compress.in_color_space =
+        QSysInfo::ByteOrder == QSysInfo::LittleEndian ? JCS_EXT_BGRX : JCS_EXT_XRGB;
     jpeg_set_defaults(&compress);
     jpeg_set_quality(&compress, quality, TRUE);
     for (int i = 0; i < compress.num_components; ++i)

@@ -163,7 +163,8 @@ private slots:
 
     // A name that is not valid UTF-8 named on the command line is read too; in JSON its path is
     // text with U+FFFD for the bytes in question and "path_bytes" holds the bytes, which other
-    // names do not have; in a table and on the standard error it is escaped, one line each.
+    // names do not have; in a table and on the standard error it is escaped, one line each; its
+    // marks are written under its own bytes.
     void namesThatAreNotText()
     {
         QTemporaryDir dir;
@@ -195,6 +196,11 @@ private slots:
         const QJsonObject plain = QJsonDocument::fromJson(lines[1]).object();
         QCOMPARE(plain.value(QStringLiteral("path")).toString(), QStringLiteral("in/plain.bmp"));
         QVERIFY(!plain.contains(QStringLiteral("path_bytes")));
+
+        // Its marks are written under its bytes too.
+        const ReportRun marks = runReport({"--mono", "--marks=m", "in"}, dir.path());
+        QCOMPARE(marks.exitCode, 1); // the file that is no picture
+        QVERIFY(::access(inside(dir, "m/caf\xe9.jpg.jpg").constData(), R_OK) == 0);
 
         const ReportRun table = runReport({"--mono", "-f", "table", "in"}, dir.path());
         QVERIFY2(table.outLines()[1].startsWith("in/caf\\xE9.jpg "), table.out.constData());
