@@ -7,6 +7,7 @@
 #include "picturefile/RegularFile.h"
 
 #include <QCoreApplication>
+#include <QFile>
 
 #include <cerrno>
 #include <cstring>
@@ -127,11 +128,11 @@ PictureFile readPictureSize(const PictureSource& source)
     return head.result;
 }
 
-// The regular file at `path`, open in `opened`; on failure, the PictureFile that says why.
-PictureFile openFile(const QString& path, OpenedFile& opened)
+// The regular file named by `nativePath`, open in `opened`; on failure, the PictureFile that says why.
+PictureFile openFile(const QByteArray& nativePath, OpenedFile& opened)
 {
     PictureFile result;
-    opened = OpenRegularFile(path);
+    opened = OpenRegularFile(nativePath);
     result.failure = opened.failure;
     result.systemError = opened.systemError;
     result.special = opened.special;
@@ -153,8 +154,14 @@ Failure CheckPictureSize(qint64 width, qint64 height, const PictureLimits& limit
 PictureFile ReadPictureFile(const QString& path, const PictureLimits& limits,
                             const PixelAllocator& allocate)
 {
+    return ReadPictureFile(QFile::encodeName(path), limits, allocate);
+}
+
+PictureFile ReadPictureFile(const QByteArray& nativePath, const PictureLimits& limits,
+                            const PixelAllocator& allocate)
+{
     OpenedFile opened;
-    PictureFile refused = openFile(path, opened);
+    PictureFile refused = openFile(nativePath, opened);
     if (refused.failure != Failure::None)
         return refused;
     return readPicture(PictureSource::file(opened.fd.get(), opened.size), limits, allocate);
@@ -163,7 +170,7 @@ PictureFile ReadPictureFile(const QString& path, const PictureLimits& limits,
 PictureFile ReadPictureFileSize(const QString& path)
 {
     OpenedFile opened;
-    PictureFile refused = openFile(path, opened);
+    PictureFile refused = openFile(QFile::encodeName(path), opened);
     if (refused.failure != Failure::None)
         return refused;
     return readPictureSize(PictureSource::file(opened.fd.get(), opened.size));

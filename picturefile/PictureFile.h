@@ -62,6 +62,11 @@ struct PictureFile {
 
     SourceFingerprint source; // JPEG read from a file: the bytes the decoder read
 
+    // Bits per channel of the file's samples when above 8 (a 16-bit PNG): `image` holds its
+    // 8-bit reduction, each sample v of 0 to 65535 taken to the nearest of 0 to 255, that is
+    // (v * 255 + 32767) / 65535 in whole numbers; a half cannot occur. 8 otherwise.
+    int channelBits = 8;
+
     Damage damage = Damage::None;
     int damageCount = 0; // JpegData: how many problems libjpeg reported
     qint64 suppliedRows = 0;
@@ -73,6 +78,9 @@ struct PictureFile {
 // Decodes the picture in the file at `path`, refusing it when it exceeds `limits`. A JPEG's pixels
 // are asked of `allocate` when one is given.
 PictureFile ReadPictureFile(const QString& path, const PictureLimits& limits,
+                            const PixelAllocator& allocate = {});
+// The same for a file named by its bytes as the system takes them (see OpenRegularFile).
+PictureFile ReadPictureFile(const QByteArray& nativePath, const PictureLimits& limits,
                             const PixelAllocator& allocate = {});
 
 // Reads no more than the headers: on success `width` and `height` hold the upright size and

@@ -89,6 +89,10 @@ PictureFile readPng(const PictureSource& source, const PictureLimits* limits)
         result.detail = reader.errorString();
         return result;
     }
+    // Qt reads a 16-bit PNG into 16 bits a channel and takes each sample to the nearest 8-bit
+    // level when it converts.
+    if (image.depth() == 64 || image.format() == QImage::Format_Grayscale16)
+        result.channelBits = 16;
     image.convertTo(QImage::Format_RGB32);
     if (image.isNull()) {
         result.failure = Failure::NotEnoughMemory;

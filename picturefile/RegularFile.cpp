@@ -55,12 +55,16 @@ QString SystemErrorText(int error)
 
 OpenedFile OpenRegularFile(const QString& path)
 {
+    return OpenRegularFile(QFile::encodeName(path));
+}
+
+OpenedFile OpenRegularFile(const QByteArray& native)
+{
     OpenedFile result;
-    if (path.isEmpty()) {
+    if (native.isEmpty()) {
         result.failure = Failure::NoPath;
         return result;
     }
-    const QByteArray native = QFile::encodeName(path);
 
     // Look before opening: opening a named pipe for reading would wait for a writer.
     struct stat before { };

@@ -33,6 +33,9 @@ struct OpenedFile {
     SpecialFile special = SpecialFile::Other;
 };
 
+// `nativePath` is the file name's bytes as the system takes them; a name that is not valid text
+// in the user's encoding opens only this way. `path` is encoded with QFile::encodeName.
+OpenedFile OpenRegularFile(const QByteArray& nativePath);
 OpenedFile OpenRegularFile(const QString& path);
 
 struct FileBytes {

@@ -38,10 +38,18 @@ void runBatch(const std::vector<InputFile>& files, int jobs, const BatchCalls& c
             waiting.emplace(report->first, std::move(report->second));
             ++finished;
         }
+        bool stopped = false;
         for (auto it = waiting.find(delivered); it != waiting.end(); it = waiting.find(delivered)) {
-            calls.deliver(std::move(it->second));
+            if (!calls.deliver(std::move(it->second))) {
+                stopped = true;
+                break;
+            }
             waiting.erase(it);
             ++delivered;
+        }
+        if (stopped) {
+            next = files.size(); // the workers take nothing more; they are waited for below
+            break;
         }
         if (calls.tick)
             calls.tick(finished);

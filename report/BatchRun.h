@@ -13,13 +13,15 @@
 struct BatchCalls {
     // Makes the report of one picture; called on a worker thread, for each input exactly once.
     std::function<PictureReport(const InputFile&)> report;
-    // Takes the next report in input order; called on the calling thread.
-    std::function<void(PictureReport&&)> deliver;
+    // Takes the next report in input order; called on the calling thread. False stops the run:
+    // no picture is started after it and no report delivered.
+    std::function<bool(PictureReport&&)> deliver;
     // Told how many pictures are finished, on the calling thread: after each one and at least
     // every `tickInterval` while they take longer. May be empty.
     std::function<void(size_t finished)> tick;
 };
 
-// Returns when every report has been delivered. `jobs` is at least 1.
+// Returns when every report has been delivered, or when `deliver` stopped the run and the
+// pictures under way are finished. `jobs` is at least 1.
 void runBatch(const std::vector<InputFile>& files, int jobs, const BatchCalls& calls,
               std::chrono::milliseconds tickInterval = std::chrono::milliseconds(250));

@@ -2,8 +2,6 @@
 #include "report/InputFiles.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QFileInfo>
 #include <QHash>
 
 #include <algorithm>
@@ -18,21 +16,37 @@ struct Text {
     Q_DECLARE_TR_FUNCTIONS(InputFiles)
 };
 
-QString pathText(const fs::path& path)
+fs::path nativePath(const QByteArray& bytes)
 {
-    return QFile::decodeName(path.native().c_str());
+    return fs::path(std::string(bytes.constData(), size_t(bytes.size())));
 }
 
-QString joined(const QString& folder, const QString& name)
+QByteArray bytesOf(const fs::path& path)
 {
-    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+    return QByteArray::fromStdString(path.native());
 }
 
-void walkFolder(const QString& folder, const QString& below, WalkedInputs& walked)
+QByteArray joined(const QByteArray& folder, const QByteArray& name)
 {
-    const QString here = below.isEmpty() ? folder : joined(folder, below);
+    return folder.endsWith('/') ? folder + name : folder + '/' + name;
+}
+
+// The part after the last slash; a trailing slash is not a part.
+QByteArray fileNameOf(const QByteArray& path)
+{
+    QByteArray trimmed = path;
+    while (trimmed.size() > 1 && trimmed.endsWith('/'))
+        trimmed.chop(1);
+    const qsizetype slash = trimmed.lastIndexOf('/');
+    return slash < 0 ? trimmed : trimmed.mid(slash + 1);
+}
+
+void walkFolder(const QByteArray& folder, const QByteArray& below, const WalkSettings& settings,
+                WalkedInputs& walked)
+{
+    const QByteArray here = below.isEmpty() ? folder : joined(folder, below);
     std::error_code error;
-    fs::directory_iterator entries(fs::path(QFile::encodeName(here).toStdString()), error);
+    fs::directory_iterator entries(nativePath(here), error);
     std::vector<fs::directory_entry> sorted;
     for (; !error && entries != fs::directory_iterator(); entries.increment(error))
         sorted.push_back(*entries);
@@ -47,8 +61,10 @@ void walkFolder(const QString& folder, const QString& below, WalkedInputs& walke
                   return a.path().filename().native() < b.path().filename().native();
               });
     for (const fs::directory_entry& entry : sorted) {
-        const QString name = pathText(entry.path().filename());
-        const QString path = below.isEmpty() ? name : joined(below, name);
+        const QByteArray name = bytesOf(entry.path().filename());
+        if (!settings.hidden && name.startsWith('.'))
+            continue;
+        const QByteArray path = below.isEmpty() ? name : joined(below, name);
         std::error_code kind;
         if (entry.is_symlink(kind)) {
             if (!entry.is_directory(kind) && isPictureName(name))
@@ -56,7 +72,7 @@ void walkFolder(const QString& folder, const QString& below, WalkedInputs& walke
             continue;
         }
         if (entry.is_directory(kind))
-            walkFolder(folder, path, walked);
+            walkFolder(folder, path, settings, walked);
         else if (isPictureName(name))
             walked.files.push_back({joined(folder, path), path});
     }
@@ -64,25 +80,26 @@ void walkFolder(const QString& folder, const QString& below, WalkedInputs& walke
 
 } // namespace
 
-bool isPictureName(const QString& fileName)
+bool isPictureName(const QByteArray& fileName)
 {
-    for (const char* extension : {".jpg", ".jpeg", ".bmp"})
-        if (fileName.endsWith(QLatin1String(extension), Qt::CaseInsensitive)
-            && fileName.size() > qsizetype(qstrlen(extension)))
+    for (const char* extension : {".jpg", ".jpeg", ".png", ".bmp"}) {
+        const qsizetype length = qsizetype(qstrlen(extension));
+        if (fileName.size() > length
+            && fileName.right(length).compare(extension, Qt::CaseInsensitive) == 0)
             return true;
+    }
     return false;
 }
 
-WalkedInputs walkInputs(const QStringList& arguments)
+WalkedInputs walkInputs(const QByteArrayList& arguments, const WalkSettings& settings)
 {
     WalkedInputs walked;
-    for (const QString& argument : arguments) {
+    for (const QByteArray& argument : arguments) {
         std::error_code error;
-        if (!argument.isEmpty()
-            && fs::is_directory(QFile::encodeName(argument).toStdString(), error))
-            walkFolder(argument, QString(), walked);
+        if (!argument.isEmpty() && fs::is_directory(nativePath(argument), error))
+            walkFolder(argument, QByteArray(), settings, walked);
         else
-            walked.files.push_back({argument, QFileInfo(argument).fileName()});
+            walked.files.push_back({argument, fileNameOf(argument)});
     }
     return walked;
 }
@@ -90,7 +107,7 @@ WalkedInputs walkInputs(const QStringList& arguments)
 bool findSameOutputName(const std::vector<InputFile>& files, const InputFile*& first,
                         const InputFile*& second)
 {
-    QHash<QString, const InputFile*> seen;
+    QHash<QByteArray, const InputFile*> seen;
     for (const InputFile& file : files) {
         const auto it = seen.constFind(file.outputName);
         if (it != seen.constEnd()) {

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "report/MarkFiles.h"
 
+#include "report/CheckedWrite.h"
+#include "report/JpegWriting.h"
+#include "report/PathText.h"
+
+#include <QBuffer>
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QImageWriter>
-#include <QSaveFile>
 
 namespace {
 
@@ -59,22 +61,25 @@ QImage maskOf(const MarkPlane& plane, int markColours, const std::array<uint8_t,
     return markColours <= 1 ? oneBitMask(plane) : grayMask(plane, levels);
 }
 
-QString writePng(const QImage& image, const QString& folder, const QString& name)
+QString writeJpeg(const QImage& image, const QByteArray& folder, const QByteArray& name)
 {
-    const QString target = QDir(folder).filePath(name + QStringLiteral(".png"));
-    const QString native = QDir::toNativeSeparators(target);
-    if (!QDir().mkpath(QFileInfo(target).path()))
-        return Text::tr("The folder of %1 cannot be made.").arg(native);
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly))
-        return Text::tr("%1 cannot be written: %2.").arg(native, file.errorString());
-    QImageWriter writer(&file, "png");
+    const QByteArray target = (folder.endsWith('/') ? folder : folder + '/') + name + ".jpg";
+    QString problem;
+    const QByteArray encoded = jpegOf(image, kMarksJpegQuality, problem);
+    if (!problem.isEmpty())
+        return Text::tr("%1 cannot be written: %2.").arg(displayPath(target), problem);
+    return writeWholeFile(target, encoded);
+}
+
+QString writePng(const QImage& image, const QByteArray& folder, const QByteArray& name)
+{
+    const QByteArray target = (folder.endsWith('/') ? folder : folder + '/') + name + ".png";
+    QByteArray encoded;
+    QBuffer buffer(&encoded);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
     writer.setQuality(kPngQuality);
-    if (!writer.write(image)) {
-        file.cancelWriting();
-        return Text::tr("%1 cannot be written: %2.").arg(native, writer.errorString());
-    }
-    if (!file.commit())
-        return Text::tr("%1 cannot be written: %2.").arg(native, file.errorString());
-    return QString();
+    if (!writer.write(image))
+        return Text::tr("%1 cannot be written: %2.").arg(displayPath(target), writer.errorString());
+    return writeWholeFile(target, encoded);
 }

@@ -3,6 +3,7 @@
 // The files the report writes beside its rows: a picture with its marks drawn over it, and a mask.
 #include "tintwise/platform/MarkPlane.h"
 
+#include <QByteArray>
 #include <QImage>
 #include <QString>
 
@@ -15,5 +16,8 @@
 QImage maskOf(const MarkPlane& plane, int markColours, const std::array<uint8_t, 4>& levels);
 
 // Writes the image as a PNG to folder/name.png, making the folders on the way; the file appears
-// whole or not at all. Empty on success, otherwise why not, for the user.
-QString writePng(const QImage& image, const QString& folder, const QString& name);
+// whole or not at all. Both names are bytes as the system takes them. Empty on success, otherwise
+// why not, for the user.
+QString writePng(const QImage& image, const QByteArray& folder, const QByteArray& name);
+// The same as a JPEG of kMarksJpegQuality, 4:4:4, to folder/name.jpg.
+QString writeJpeg(const QImage& image, const QByteArray& folder, const QByteArray& name);

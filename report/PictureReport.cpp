@@ -48,6 +48,7 @@ PictureReport reportPicture(const InputFile& input, const ReportSearch& search,
     }
     QImage picture = std::move(loaded.image);
     report.damage = loaded.warning;
+    report.channelBits = loaded.channelBits;
     report.width = picture.width();
     report.height = picture.height();
 
@@ -80,7 +81,9 @@ PictureReport reportPicture(const InputFile& input, const ReportSearch& search,
         // The picture is this report's own: the marks go straight onto it, as the window paints
         // them over its bitmap.
         plane.drawOver(picture, QPoint(0, 0));
-        const QString problem = writePng(picture, outputs.marksFolder, input.outputName);
+        const QString problem = outputs.exactMarks
+                                    ? writePng(picture, outputs.marksFolder, input.outputName)
+                                    : writeJpeg(picture, outputs.marksFolder, input.outputName);
         if (!problem.isEmpty())
             report.writeProblems << problem;
     }

@@ -5,25 +5,28 @@
 #include "report/InputFiles.h"
 #include "report/ReportSearch.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
 struct PictureReport {
-    QString path;
+    QByteArray path; // as opened
     bool classified = false;
     QString refusal;           // not classified: why, in Tintwise's words
     QString damage;            // classified, but the picture is damaged: Tintwise's warning
     QStringList writeProblems; // the marks or the mask could not be written
     int width = 0;
     int height = 0;
+    int channelBits = 8; // above 8: classified on the file's 8-bit reduction
     MarkCounts counts;
 
     bool failed() const { return !classified || !writeProblems.isEmpty(); }
 };
 
 struct PictureOutputs {
-    QString marksFolder; // empty: no marked picture
-    QString maskFolder;  // empty: no mask
+    QByteArray marksFolder;  // empty: no marked picture
+    bool exactMarks = false; // the marked picture as PNG, not JPEG
+    QByteArray maskFolder;   // empty: no mask
 };
 
 PictureReport reportPicture(const InputFile& input, const ReportSearch& search,

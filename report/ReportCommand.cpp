@@ -1,16 +1,20 @@
 // SPDX-License-Identifier: MIT
 #include "report/ReportCommand.h"
 
+#include "picturefile/RegularFile.h"
 #include "report/BatchRun.h"
+#include "report/CheckedWrite.h"
 #include "report/InputFiles.h"
+#include "report/InputList.h"
+#include "report/PathText.h"
 #include "report/PictureReport.h"
 #include "report/ProgressLine.h"
 #include "report/ReportOptions.h"
 #include "report/ReportRows.h"
 #include "report/ReportSearch.h"
+#include "report/RunSettings.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QThread>
 
@@ -18,7 +22,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 
 namespace {
 
@@ -28,11 +31,25 @@ struct Text {
 
 enum ExitStatus { AllWell = 0, SomethingFailed = 1, WrongCommandLine = 2 };
 
-void write(FILE* stream, const QString& text)
+// The standard error: nothing more can be done when it fails.
+void tell(const QString& text)
 {
     const QByteArray bytes = text.toLocal8Bit();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
-    std::fflush(stream);
+    writeAll(STDERR_FILENO, bytes.constData(), bytes.size());
+}
+
+// The standard output, every byte of it checked: 0 or the errno of the failed write.
+int output(const QByteArray& bytes)
+{
+    return writeAll(STDOUT_FILENO, bytes.constData(), bytes.size());
+}
+
+int writeError(int error)
+{
+    tell(QStringLiteral("%1: %2\n")
+             .arg(QLatin1String(kReportProgram),
+                  Text::tr("write error: %1").arg(picturefile::SystemErrorText(error))));
+    return SomethingFailed;
 }
 
 // One line, however many lines the message has.
@@ -44,31 +61,38 @@ QString oneLine(QString text)
 }
 
 // The standard error: problems, one line each, and on a terminal the progress line, which is
-// taken away before anything else is written to the terminal and drawn again after it.
+// taken away before anything else is written to the terminal and drawn again after it; and the
+// rows on the standard output, whose first failed write is kept.
 class Messages {
 public:
     explicit Messages(bool progress) : m_progress(progress) { }
 
-    void problem(const QString& path, const QString& kind, const QString& text)
+    void problem(const QByteArray& path, const QString& kind, const QString& text)
     {
         takeProgressAway();
-        write(stderr, QStringLiteral("%1: %2: %3: %4\n")
-                          .arg(QLatin1String(kReportProgram), QDir::toNativeSeparators(path), kind,
-                               oneLine(text)));
+        tell(QStringLiteral("%1: %2: %3: %4\n")
+                 .arg(QLatin1String(kReportProgram), displayPath(path), kind, oneLine(text)));
         redraw();
     }
-    void output(const QString& text)
+    // False when the output failed, now or before.
+    bool output(const QByteArray& bytes)
     {
+        if (m_outputError != 0)
+            return false;
+        if (bytes.isEmpty())
+            return true;
         takeProgressAway();
-        write(stdout, text);
+        m_outputError = ::output(bytes);
         redraw();
+        return m_outputError == 0;
     }
+    int outputError() const { return m_outputError; }
     void progress(const QString& text)
     {
         if (!m_progress)
             return;
         m_line = text;
-        write(stderr, QStringLiteral("\r\033[K") + text);
+        tell(QStringLiteral("\r\033[K") + text);
         m_shown = true;
     }
     void end()
@@ -81,7 +105,7 @@ private:
     void takeProgressAway()
     {
         if (m_shown)
-            write(stderr, QStringLiteral("\r\033[K"));
+            tell(QStringLiteral("\r\033[K"));
         m_shown = false;
     }
     void redraw()
@@ -93,6 +117,7 @@ private:
     bool m_progress;
     bool m_shown = false;
     QString m_line;
+    int m_outputError = 0;
 };
 
 int terminalColumns()
@@ -103,10 +128,20 @@ int terminalColumns()
 
 int wrongCommandLine(const QString& problem)
 {
-    write(
-        stderr,
-        QStringLiteral("%1: %2\n%3\n").arg(QLatin1String(kReportProgram), problem, tryHelpText()));
+    tell(QStringLiteral("%1: %2\n%3\n").arg(QLatin1String(kReportProgram), problem, tryHelpText()));
     return WrongCommandLine;
+}
+
+int stopped(const QString& problem)
+{
+    tell(QStringLiteral("%1: %2\n").arg(QLatin1String(kReportProgram), oneLine(problem)));
+    return SomethingFailed;
+}
+
+int printed(const QString& text)
+{
+    const int error = output(text.toUtf8());
+    return error == 0 ? AllWell : writeError(error);
 }
 
 } // namespace
@@ -117,11 +152,9 @@ int runReportCommand(int argc, char* argv[])
         argc, argv, isatty(STDOUT_FILENO) ? ReportFormat::Table : ReportFormat::Csv);
     switch (parsed.action) {
     case ParsedCommandLine::ShowHelp:
-        write(stdout, helpText());
-        return AllWell;
+        return printed(helpText());
     case ParsedCommandLine::ShowVersion:
-        write(stdout, versionText());
-        return AllWell;
+        return printed(versionText());
     case ParsedCommandLine::Wrong:
         return wrongCommandLine(parsed.problem);
     case ParsedCommandLine::Run:
@@ -129,17 +162,36 @@ int runReportCommand(int argc, char* argv[])
     }
     const ReportOptions& options = parsed.options;
 
-    const WalkedInputs inputs = walkInputs(options.inputs);
-    const PictureOutputs outputs{options.marksFolder, options.maskFolder};
+    QByteArrayList arguments = options.inputs;
+    if (!options.filesFrom.isEmpty()) {
+        QString problem;
+        const QByteArray list = readList(options.filesFrom, problem);
+        if (!problem.isEmpty())
+            return stopped(problem);
+        arguments += namesInList(list, options.listSeparator);
+    }
+    WalkedInputs inputs = walkInputs(arguments, WalkSettings{options.hidden});
+    const PictureOutputs outputs{options.marksFolder, options.exactMarks, options.maskFolder};
+    // Over all the inputs, so that every shard of a run refuses it alike.
     if (!outputs.marksFolder.isEmpty() || !outputs.maskFolder.isEmpty()) {
         const InputFile* first = nullptr;
         const InputFile* second = nullptr;
         if (findSameOutputName(inputs.files, first, second))
-            return wrongCommandLine(Text::tr("%1 and %2 would both be written as %3.png; name the "
-                                             "folder that holds them both instead")
-                                        .arg(QDir::toNativeSeparators(first->path),
-                                             QDir::toNativeSeparators(second->path),
-                                             first->outputName));
+            return wrongCommandLine(
+                Text::tr("%1 and %2 would both be written as %3; name the folder that holds them "
+                         "both instead")
+                    .arg(displayPath(first->path), displayPath(second->path),
+                         displayPath(first->outputName
+                                     + (outputs.maskFolder.isEmpty() && !outputs.exactMarks
+                                            ? ".jpg"
+                                            : ".png"))));
+    }
+    if (options.shard.count > 1)
+        keepShard(inputs, options.shard.index, options.shard.count);
+    if (!options.settingsFile.isEmpty()) {
+        const QString problem = writeWholeFile(options.settingsFile, runSettingsJson(options));
+        if (!problem.isEmpty())
+            return stopped(problem);
     }
 
     Messages messages(isatty(STDERR_FILENO) != 0);
@@ -151,10 +203,12 @@ int runReportCommand(int argc, char* argv[])
 
     const ReportSearch search(options.search);
     qsizetype longestPath = 0;
-    for (const InputFile& file : inputs.files)
-        longestPath = std::max(longestPath, file.path.size());
-    ReportRows rows(options.format, options.search, longestPath);
-    messages.output(rows.header());
+    if (options.format == ReportFormat::Table)
+        for (const InputFile& file : inputs.files)
+            longestPath = std::max(longestPath, displayPath(file.path).size());
+    ReportRows rows(options.format, options.search, longestPath, options.header);
+    if (!messages.output(rows.header()))
+        return writeError(messages.outputError());
 
     const int jobs = options.jobs > 0 ? options.jobs : std::max(1, QThread::idealThreadCount());
     QElapsedTimer clock;
@@ -167,15 +221,17 @@ int runReportCommand(int argc, char* argv[])
         if (!report.classified) {
             messages.problem(report.path, Text::tr("refused"), report.refusal);
             failed = true;
-            return;
+            return true;
         }
         if (!report.damage.isEmpty())
             messages.problem(report.path, Text::tr("damaged, classified as read"), report.damage);
-        messages.output(rows.row(report));
+        if (!messages.output(rows.row(report)))
+            return false;
         for (const QString& problem : report.writeProblems) {
             messages.problem(report.path, Text::tr("not written"), problem);
             failed = true;
         }
+        return true;
     };
     calls.tick = [&](size_t finished) {
         // At most five times a second, and at the end.
@@ -188,6 +244,7 @@ int runReportCommand(int argc, char* argv[])
     };
     runBatch(inputs.files, jobs, calls);
     messages.end();
-    messages.output(rows.footer());
+    if (!messages.output(rows.footer()))
+        return writeError(messages.outputError());
     return failed ? SomethingFailed : AllWell;
 }

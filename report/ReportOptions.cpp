@@ -4,7 +4,6 @@
 #include "ProjectVersion.h"
 
 #include <QCoreApplication>
-#include <QFile>
 
 #include <getopt.h>
 
@@ -14,7 +13,16 @@ struct Text {
     Q_DECLARE_TR_FUNCTIONS(ReportOptions)
 };
 
-enum LongOnly { MarksOption = 256, MaskOption };
+enum LongOnly {
+    MarksOption = 256,
+    MaskOption,
+    SettingsOption,
+    HiddenOption,
+    NoHeaderOption,
+    ShardOption,
+    FilesFromOption,
+    MarksFormatOption,
+};
 
 const option kOptions[] = {
     {"mono", no_argument, nullptr, 'm'},
@@ -24,13 +32,20 @@ const option kOptions[] = {
     {"check-zero", no_argument, nullptr, 'z'},
     {"format", required_argument, nullptr, 'f'},
     {"marks", required_argument, nullptr, MarksOption},
+    {"marks-format", required_argument, nullptr, MarksFormatOption},
     {"mask", required_argument, nullptr, MaskOption},
+    {"settings", required_argument, nullptr, SettingsOption},
+    {"no-header", no_argument, nullptr, NoHeaderOption},
     {"jobs", required_argument, nullptr, 'j'},
+    {"hidden", no_argument, nullptr, HiddenOption},
+    {"files-from", required_argument, nullptr, FilesFromOption},
+    {"null", no_argument, nullptr, '0'},
+    {"shard", required_argument, nullptr, ShardOption},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
     {nullptr, 0, nullptr, 0},
 };
-const char kShortOptions[] = ":mr:lt:zf:j:hV";
+const char kShortOptions[] = ":mr:lt:zf:j:0hV";
 
 // The whole argument as a number in [low, high], or false.
 bool numberIn(const char* text, int low, int high, int& value)
@@ -40,6 +55,22 @@ bool numberIn(const char* text, int low, int high, int& value)
     if (!ok || number < low || number > high)
         return false;
     value = number;
+    return true;
+}
+
+// K/N with 1 <= K <= N <= 1000000, or false.
+bool shardOf(const char* text, Shard& shard)
+{
+    const QString given = QString::fromLocal8Bit(text);
+    const qsizetype slash = given.indexOf(QLatin1Char('/'));
+    if (slash < 0)
+        return false;
+    bool indexOk = false, countOk = false;
+    const int index = given.left(slash).toInt(&indexOk, 10);
+    const int count = given.mid(slash + 1).toInt(&countOk, 10);
+    if (!indexOk || !countOk || count < 1 || count > 1000000 || index < 1 || index > count)
+        return false;
+    shard = {index, count};
     return true;
 }
 
@@ -56,7 +87,7 @@ ParsedCommandLine parseCommandLine(int argc, char* argv[], ReportFormat formatOn
     };
 
     bool mono = false, lowSaturation = false, rangeGiven = false, thresholdGiven = false;
-    bool formatGiven = false;
+    bool formatGiven = false, marksGiven = false, maskGiven = false;
     opterr = 0;
     optind =
         0; // 0 rather than 1: getopt_long starts afresh, as a second parse in one process needs
@@ -97,19 +128,57 @@ ParsedCommandLine parseCommandLine(int argc, char* argv[], ReportFormat formatOn
                 options.format = ReportFormat::Csv;
             else if (format == QLatin1String("json"))
                 options.format = ReportFormat::Json;
+            else if (format == QLatin1String("jsonl"))
+                options.format = ReportFormat::JsonLines;
             else if (format == QLatin1String("table"))
                 options.format = ReportFormat::Table;
             else
                 return wrong(
-                    Text::tr("the format must be csv, json or table, not '%1'").arg(format));
+                    Text::tr("the format must be csv, json, jsonl or table, not '%1'").arg(format));
             formatGiven = true;
             break;
         }
         case MarksOption:
-            options.marksFolder = QFile::decodeName(optarg);
+            options.marksFolder = QByteArray(optarg);
+            marksGiven = true;
             break;
         case MaskOption:
-            options.maskFolder = QFile::decodeName(optarg);
+            options.maskFolder = QByteArray(optarg);
+            maskGiven = true;
+            break;
+        case MarksFormatOption: {
+            const QByteArray format(optarg);
+            if (format != "jpeg" && format != "png")
+                return wrong(Text::tr("the format of the marks must be jpeg or png, not '%1'")
+                                 .arg(QString::fromLocal8Bit(optarg)));
+            options.exactMarks = format == "png";
+            break;
+        }
+        case SettingsOption:
+            options.settingsFile = QByteArray(optarg);
+            if (options.settingsFile.isEmpty())
+                return wrong(Text::tr("--settings needs the name of a file"));
+            break;
+        case NoHeaderOption:
+            options.header = false;
+            break;
+        case HiddenOption:
+            options.hidden = true;
+            break;
+        case FilesFromOption:
+            options.filesFrom = QByteArray(optarg);
+            if (options.filesFrom.isEmpty())
+                return wrong(Text::tr("--files-from needs the name of a file, or - for the "
+                                      "standard input"));
+            break;
+        case '0':
+            options.listSeparator = '\0';
+            break;
+        case ShardOption:
+            if (!shardOf(optarg, options.shard))
+                return wrong(Text::tr("the shard must be K/N, a whole number K from 1 to N and "
+                                      "N from 1 to 1000000, not '%1'")
+                                 .arg(QString::fromLocal8Bit(optarg)));
             break;
         case 'j':
             if (!numberIn(optarg, 1, 1024, options.jobs))
@@ -156,14 +225,22 @@ ParsedCommandLine parseCommandLine(int argc, char* argv[], ReportFormat formatOn
     options.search.monoMode = mono ? 1 : 0;
     if (!formatGiven)
         options.format = formatOnTerminal;
-    if (!options.marksFolder.isNull() && options.marksFolder.isEmpty())
+    if (marksGiven && options.marksFolder.isEmpty())
         return wrong(Text::tr("--marks needs the name of a folder"));
-    if (!options.maskFolder.isNull() && options.maskFolder.isEmpty())
+    if (maskGiven && options.maskFolder.isEmpty())
         return wrong(Text::tr("--mask needs the name of a folder"));
+    if (options.listSeparator == '\0' && options.filesFrom.isEmpty())
+        return wrong(Text::tr("--null belongs to --files-from"));
 
-    for (int i = optind; i < argc; ++i)
-        options.inputs << QFile::decodeName(argv[i]);
-    if (options.inputs.isEmpty())
+    for (int i = optind; i < argc; ++i) {
+        const QByteArray argument(argv[i]);
+        if (argument == "-")
+            return wrong(Text::tr("'-' names no picture: give --files-from=- to read the names "
+                                  "of the pictures from the standard input, or ./- for a file "
+                                  "named -"));
+        options.inputs << argument;
+    }
+    if (options.inputs.isEmpty() && options.filesFrom.isEmpty())
         return wrong(Text::tr("no picture or folder was named"));
     return parsed;
 }
@@ -173,15 +250,19 @@ QString helpText()
 {
     return Text::tr(
                "Usage: tintwise-report [OPTION]... FILE|FOLDER...\n"
-               "Classify the pixels of JPG and BMP pictures by Tintwise's rules and print, for\n"
-               "each picture, its size and how many of its pixels each mark covers.\n")
+               "  or:  tintwise-report [OPTION]... --files-from=LIST [FILE|FOLDER]...\n"
+               "Classify the pixels of JPEG, PNG and BMP pictures by Tintwise's rules and\n"
+               "print, for each picture, its size and how many of its pixels each mark covers.\n")
            + QLatin1Char('\n')
            + Text::tr(
-               "Files named on the command line are read whatever their names. Folders are\n"
-               "searched recursively for files named *.jpg, *.jpeg and *.bmp, in any case;\n"
-               "folders reached through symbolic links are not entered. Pictures are read as\n"
-               "Tintwise opens them: JPEG, BMP and PNG by their content, turned upright by\n"
-               "their Exif orientation, at most 65535 pixels a side and 268 megapixels.\n")
+               "Files named on the command line or in the list are read whatever their names,\n"
+               "byte for byte. Folders are searched recursively for files named *.jpg, *.jpeg,\n"
+               "*.png and *.bmp, in any case; folders reached through symbolic links are not\n"
+               "entered, and hidden folders and files (named .*) are left out unless --hidden\n"
+               "is given. Pictures are read as Tintwise opens them: JPEG, BMP and PNG by their\n"
+               "content, turned upright by their Exif orientation, at most 65535 pixels a side\n"
+               "and 268 megapixels. A picture of 16 bits a channel is classified on its 8-bit\n"
+               "reduction, each sample taken to the nearest 8-bit level, and its row says so.\n")
            + QLatin1Char('\n')
            + Text::tr(
                "The search, one of:\n"
@@ -197,37 +278,62 @@ QString helpText()
            + QLatin1Char('\n')
            + Text::tr(
                "Output:\n"
-               "  -f, --format=FORMAT   csv, json or table; a table when the output is a\n"
-               "                          terminal, CSV otherwise\n"
+               "  -f, --format=FORMAT   csv, json, jsonl (one object a line) or table; a table\n"
+               "                          when the output is a terminal, CSV otherwise\n"
+               "      --no-header       leave out the header line of csv and table\n"
+               "      --settings=FILE   write the search's settings and the program's version\n"
+               "                          to FILE, as one JSON object\n"
                "      --marks=FOLDER    write each picture with its marks drawn over it, as\n"
-               "                          Tintwise shows them, to FOLDER/NAME.png\n"
+               "                          Tintwise shows them, to FOLDER/NAME.jpg: a JPEG of\n"
+               "                          quality 90 without chroma subsampling, where a\n"
+               "                          single marked pixel keeps its colour\n"
+               "      --marks-format=FORMAT  jpeg (the default) or png: the exact picture,\n"
+               "                          to FOLDER/NAME.png, about five times larger and\n"
+               "                          ten times slower to write\n"
                "      --mask=FOLDER     write each picture's mask to FOLDER/NAME.png: 1 bit,\n"
                "                          white where marked, when the search marks in one\n"
                "                          colour; otherwise 8 bits, 255 where red, 128 where\n"
                "                          yellow or cyan, 0 elsewhere\n"
-               "  -j, --jobs=N          read N pictures at a time (default: one per processor)\n"
-               "  -h, --help            display this help and exit\n"
-               "  -V, --version         output version information and exit\n")
+               "  -j, --jobs=N          read N pictures at a time (default: one per processor)\n")
+           + QLatin1Char('\n')
+           + Text::tr(
+               "Inputs:\n"
+               "      --files-from=LIST read the names of pictures and folders from the file\n"
+               "                          LIST, one a line; - reads them from the standard\n"
+               "                          input\n"
+               "  -0, --null            names in LIST end with a NUL byte, not a line feed\n"
+               "      --hidden          also search hidden folders and take hidden files\n"
+               "      --shard=K/N       report only the K-th of N shares of the pictures; a\n"
+               "                          picture's share follows from its path alone, so N\n"
+               "                          runs with K from 1 to N report each picture once\n")
+           + QLatin1Char('\n')
+           + Text::tr("  -h, --help            display this help and exit\n"
+                      "  -V, --version         output version information and exit\n")
            + QLatin1Char('\n')
            + Text::tr(
                "NAME is the picture's path below the FOLDER argument it was found in, or its\n"
-               "file name when it was named itself, with .png added: with --marks=out,\n"
-               "photos/2024/a.jpg is written to out/2024/a.jpg.png when the argument was\n"
-               "photos, and to out/a.jpg.png when it was photos/2024/a.jpg. Two pictures that\n"
+               "file name when it was named itself, with .jpg or .png added: with --marks=out,\n"
+               "photos/2024/a.jpg is written to out/2024/a.jpg.jpg when the argument was\n"
+               "photos, and to out/a.jpg.jpg when it was photos/2024/a.jpg. Two pictures that\n"
                "would be written under one name stop the run before it starts.\n")
            + QLatin1Char('\n')
            + Text::tr(
                "Each row holds the picture's path, width and height, the number and the\n"
                "percentage of its pixels in each of the search's two marks (red and yellow, or\n"
-               "red and cyan), and whether the picture is damaged. A damaged picture is\n"
-               "classified as Tintwise shows it, with the part that could not be read in gray.\n"
+               "red and cyan), whether it was reduced to 8 bits a channel, and whether it is\n"
+               "damaged. A damaged picture is classified as Tintwise shows it, with the part\n"
+               "that could not be read in gray. A CSV path holds the name's bytes exactly; in\n"
+               "JSON a name that is not valid UTF-8 also has \"path_bytes\", its bytes in base64.\n"
                "Pictures that cannot be read get one line on the standard error and no row;\n"
-               "the others are still read. On a terminal the standard error shows the\n"
-               "progress: pictures done, pictures a second and the time left.\n")
+               "the others are still read. Names there and in a table are shown with control\n"
+               "characters, backslashes and bytes that are not valid text escaped (\\n, \\\\,\n"
+               "\\xHH). On a terminal the standard error shows the progress: pictures done,\n"
+               "pictures a second and the time left.\n")
            + QLatin1Char('\n')
            + Text::tr("Exit status:\n"
                       " 0  if every picture was classified (and its marks and mask written),\n"
-                      " 1  if a picture could not be read or a file could not be written,\n"
+                      " 1  if a picture could not be read, a file could not be written or the\n"
+                      "    output failed (a full disk or a closed pipe), which stops the run,\n"
                       " 2  if the command line is wrong.\n");
 }
 

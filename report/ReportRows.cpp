@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "report/ReportRows.h"
 
+#include "report/PathText.h"
+
 #include <QCoreApplication>
-#include <QDir>
 
 namespace {
 
@@ -10,18 +11,19 @@ struct Text {
     Q_DECLARE_TR_FUNCTIONS(ReportRows)
 };
 
-// Fields with a comma, a quote or a line break are quoted, quotes doubled (RFC 4180).
-QString csvField(const QString& text)
+// Fields with a comma, a quote or a line break are quoted, quotes doubled (RFC 4180). The bytes
+// are kept as they are.
+QByteArray csvField(const QByteArray& bytes)
 {
-    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"'))
-        && !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
-        return text;
-    QString quoted = text;
-    quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
+    if (!bytes.contains(',') && !bytes.contains('"') && !bytes.contains('\n')
+        && !bytes.contains('\r'))
+        return bytes;
+    QByteArray quoted = bytes;
+    quoted.replace("\"", "\"\"");
+    return '"' + quoted + '"';
 }
 
-QString jsonString(const QString& text)
+QByteArray jsonString(const QString& text)
 {
     QString out = QStringLiteral("\"");
     for (const QChar c : text) {
@@ -48,7 +50,12 @@ QString jsonString(const QString& text)
                 out += c;
         }
     }
-    return out + QLatin1Char('"');
+    return (out + QLatin1Char('"')).toUtf8();
+}
+
+QByteArray flag(bool value)
+{
+    return value ? QByteArrayLiteral("true") : QByteArrayLiteral("false");
 }
 
 constexpr int kCountWidth = 9;   // up to 268,435,456 pixels
@@ -72,7 +79,8 @@ QString percentText(qint64 count, qint64 pixels)
     return QString::number(pixels > 0 ? 100.0 * double(count) / double(pixels) : 0.0, 'f', 2);
 }
 
-ReportRows::ReportRows(ReportFormat format, const SearchSettings& search, qsizetype longestPath)
+ReportRows::ReportRows(ReportFormat format, const SearchSettings& search, qsizetype longestPath,
+                       bool withHeader)
     : m_format(format),
       m_other(search.monoMode != 0 ? QStringLiteral("yellow") : QStringLiteral("cyan")),
       m_headings{Text::tr("Width"),
@@ -81,7 +89,7 @@ ReportRows::ReportRows(ReportFormat format, const SearchSettings& search, qsizet
                  Text::tr("Red %"),
                  search.monoMode != 0 ? Text::tr("Yellow") : Text::tr("Cyan"),
                  search.monoMode != 0 ? Text::tr("Yellow %") : Text::tr("Cyan %")},
-      m_pathWidth(int(std::max(longestPath, Text::tr("Path").size())))
+      m_pathWidth(int(std::max(longestPath, Text::tr("Path").size()))), m_withHeader(withHeader)
 {
     // A column is as wide as its widest value or its heading, whichever is wider, so that the
     // headings of any language stand over their columns.
@@ -91,22 +99,31 @@ ReportRows::ReportRows(ReportFormat format, const SearchSettings& search, qsizet
         m_widths[i] = std::max(valueWidths[i], int(m_headings[i].size()));
 }
 
-QString ReportRows::header() const
+QByteArray ReportRows::header() const
 {
     switch (m_format) {
     case ReportFormat::Csv:
-        return QStringLiteral("path,width,height,red,red_percent,%1,%1_percent,damaged\n")
-            .arg(m_other);
+        if (!m_withHeader)
+            return QByteArray();
+        return QStringLiteral("path,width,height,red,red_percent,%1,%1_percent,reduced_to_8_bits,"
+                              "damaged\n")
+            .arg(m_other)
+            .toUtf8();
     case ReportFormat::Json:
-        return QStringLiteral("[");
+        return QByteArrayLiteral("[");
+    case ReportFormat::JsonLines:
+        return QByteArray();
     case ReportFormat::Table:
-        return tableLine(Text::tr("Path"), m_headings) + QLatin1Char(' ') + Text::tr("Damaged")
-               + QLatin1Char('\n');
+        if (!m_withHeader)
+            return QByteArray();
+        return (tableLine(Text::tr("Path"), m_headings) + QLatin1Char(' ') + Text::tr("Notes")
+                + QLatin1Char('\n'))
+            .toUtf8();
     }
-    return QString();
+    return QByteArray();
 }
 
-QString ReportRows::row(const PictureReport& report)
+QByteArray ReportRows::row(const PictureReport& report)
 {
     const qint64 other =
         m_other == QLatin1String("yellow") ? report.counts.yellow : report.counts.cyan;
@@ -114,65 +131,74 @@ QString ReportRows::row(const PictureReport& report)
     case ReportFormat::Csv:
         return csvRow(report, other);
     case ReportFormat::Json: {
-        const QString text =
-            (m_firstRow ? QStringLiteral("\n") : QStringLiteral(",\n")) + jsonRow(report, other);
+        const QByteArray text =
+            (m_firstRow ? QByteArrayLiteral("\n  ") : QByteArrayLiteral(",\n  "))
+            + jsonRow(report, other);
         m_firstRow = false;
         return text;
     }
+    case ReportFormat::JsonLines:
+        return jsonRow(report, other) + '\n';
     case ReportFormat::Table:
         return tableRow(report, other);
     }
-    return QString();
+    return QByteArray();
 }
 
-QString ReportRows::footer() const
+QByteArray ReportRows::footer() const
 {
     return m_format == ReportFormat::Json
-               ? (m_firstRow ? QStringLiteral("]\n") : QStringLiteral("\n]\n"))
-               : QString();
+               ? (m_firstRow ? QByteArrayLiteral("]\n") : QByteArrayLiteral("\n]\n"))
+               : QByteArray();
 }
 
-QString ReportRows::csvRow(const PictureReport& report, qint64 other) const
+QByteArray ReportRows::csvRow(const PictureReport& report, qint64 other) const
 {
     const qint64 pixels = pixelsOf(report);
-    return csvField(QDir::toNativeSeparators(report.path)) + QLatin1Char(',')
-           + QString::number(report.width) + QLatin1Char(',') + QString::number(report.height)
-           + QLatin1Char(',') + QString::number(report.counts.red) + QLatin1Char(',')
-           + percentText(report.counts.red, pixels) + QLatin1Char(',') + QString::number(other)
-           + QLatin1Char(',') + percentText(other, pixels) + QLatin1Char(',')
-           + (report.damage.isEmpty() ? QLatin1String("false") : QLatin1String("true"))
-           + QLatin1Char('\n');
+    return csvField(report.path) + ','
+           + (QString::number(report.width) + QLatin1Char(',') + QString::number(report.height)
+              + QLatin1Char(',') + QString::number(report.counts.red) + QLatin1Char(',')
+              + percentText(report.counts.red, pixels) + QLatin1Char(',') + QString::number(other)
+              + QLatin1Char(',') + percentText(other, pixels))
+                 .toUtf8()
+           + ',' + flag(report.channelBits > 8) + ',' + flag(!report.damage.isEmpty()) + '\n';
 }
 
-QString ReportRows::jsonRow(const PictureReport& report, qint64 other) const
+QByteArray ReportRows::jsonRow(const PictureReport& report, qint64 other) const
 {
     const qint64 pixels = pixelsOf(report);
-    return QStringLiteral("  {\"path\": %1, \"width\": %2, \"height\": %3, \"red\": %4, "
-                          "\"red_percent\": %5, \"%6\": %7, \"%6_percent\": %8, \"damaged\": %9}")
-        .arg(jsonString(QDir::toNativeSeparators(report.path)))
-        .arg(report.width)
-        .arg(report.height)
-        .arg(report.counts.red)
-        .arg(percentText(report.counts.red, pixels))
-        .arg(m_other)
-        .arg(other)
-        .arg(percentText(other, pixels))
-        .arg(report.damage.isEmpty() ? QLatin1String("false") : QLatin1String("true"));
+    QByteArray path = "\"path\": " + jsonString(QString::fromUtf8(report.path));
+    if (!isValidUtf8(report.path))
+        path += ", \"path_bytes\": \"" + report.path.toBase64() + '"';
+    return '{' + path
+           + QStringLiteral(", \"width\": %1, \"height\": %2, \"red\": %3, "
+                            "\"red_percent\": %4, \"%5\": %6, \"%5_percent\": %7, ")
+                 .arg(report.width)
+                 .arg(report.height)
+                 .arg(report.counts.red)
+                 .arg(percentText(report.counts.red, pixels))
+                 .arg(m_other)
+                 .arg(other)
+                 .arg(percentText(other, pixels))
+                 .toUtf8()
+           + "\"reduced_to_8_bits\": " + flag(report.channelBits > 8)
+           + ", \"damaged\": " + flag(!report.damage.isEmpty()) + '}';
 }
 
-QString ReportRows::tableRow(const PictureReport& report, qint64 other) const
+QByteArray ReportRows::tableRow(const PictureReport& report, qint64 other) const
 {
     const qint64 pixels = pixelsOf(report);
     QString line =
-        tableLine(QDir::toNativeSeparators(report.path),
+        tableLine(displayPath(report.path),
                   {QString::number(report.width), QString::number(report.height),
                    QString::number(report.counts.red), percentText(report.counts.red, pixels),
                    QString::number(other), percentText(other, pixels)});
     if (!report.damage.isEmpty())
         line += QLatin1Char(' ') + Text::tr("damaged");
-    return line + QLatin1Char('\n');
+    if (report.channelBits > 8)
+        line += QLatin1Char(' ') + Text::tr("reduced to 8 bits");
+    return (line + QLatin1Char('\n')).toUtf8();
 }
-
 QString ReportRows::tableLine(const QString& path, const NumberCells& cells) const
 {
     QString line = path.leftJustified(m_pathWidth);

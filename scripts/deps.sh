@@ -16,6 +16,7 @@ packages=(
   # tests: a real X server, desktop-file and metainfo validators, the Debian package's tools
   xvfb xauth xdotool
   desktop-file-utils appstream dpkg-dev file lintian groff-base
+  parallel   # tintwise-report's shard recipe for GNU parallel, tested as documented
 )
 if [ "${1:-}" = "--bench" ]; then
   packages+=(libbenchmark-dev libopencv-dev imagemagick bc)

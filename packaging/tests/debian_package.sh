@@ -49,4 +49,6 @@ if grep -q '^COLOURLESS_DEBIAN_BUILD_FLAGS:BOOL=ON$' "$build/CMakeCache.txt" &&
    grep 'hardening-' "$work/lintian.log" >&2; then
   fail "built with Debian's flags, yet a hardening feature is missing"
 fi
+grep -qx /usr/share/bash-completion/completions/tintwise-report "$work/packaged" ||
+  fail "the package has no bash completion of tintwise-report"
 echo "$(basename "$deb"): $size bytes, $(wc -l <"$work/packaged") files, Depends: $depends"

@@ -22,6 +22,7 @@ prefix=$work/prefix
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 
 for f in bin/tintwise bin/cindral bin/cindral_dbg bin/tintwise-report share/man/man1/tintwise-report.1.gz \
+         share/bash-completion/completions/tintwise-report \
          share/man/man1/tintwise.1.gz share/man/man1/cindral.1.gz share/man/man1/cindral_dbg.1.gz \
          share/doc/tintwise/changelog.gz share/cindral/cindral.uir share/cindral/cindral_dbg.uir share/doc/tintwise/copyright; do
   [ -f "$prefix/$f" ] || fail "the install has no $f"
@@ -97,8 +98,11 @@ printf 'BM\072\0\0\0\0\0\0\0\066\0\0\0\050\0\0\0\001\0\0\0\001\0\0\0\001\0\030\0
 "$prefix/bin/tintwise-report" --version | head -n 1 | grep -qx "tintwise-report (Tintwise) $version" ||
   fail "tintwise-report --version does not name version $version"
 row=$(env -u DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/tintwise-report" --mono --format=csv gray.bmp | tail -n 1)
-[ "$row" = "gray.bmp,1,1,1,100.00,0,0.00,false" ] || fail "the installed tintwise-report printed: $row"
+[ "$row" = "gray.bmp,1,1,1,100.00,0,0.00,false,false" ] || fail "the installed tintwise-report printed: $row"
 echo "the installed tintwise-report reported a picture"
+offered=$(bash -c '. "$1"; COMP_WORDS=(tintwise-report --no-he); COMP_CWORD=1; _tintwise_report
+                   echo "${COMPREPLY[*]}"' sh "$prefix/share/bash-completion/completions/tintwise-report")
+[ "$offered" = "--no-header" ] || fail "the installed completion of tintwise-report offered: $offered"
 export QT_QPA_PLATFORM=xcb
 for run in "tintwise ^Tintwise\$" "cindral ^cindral\$" "cindral_dbg ^cindral\$"; do
   program=${run%% *}

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 using namespace picturefixtures;
@@ -186,6 +187,50 @@ private slots:
         const QString path = writeFile("twelve bytes");
         QCOMPARE(picturefile::ReadRegularFile(path, 12).bytes, QByteArray("twelve bytes"));
         QCOMPARE(picturefile::ReadRegularFile(path, 11).failure, Failure::TooLarge);
+    }
+
+    // A name that is not valid UTF-8 opens by its bytes; through a QString it is lost.
+    void opensByteNames()
+    {
+        const QByteArray name = QFile::encodeName(m_dir.path()) + "/caf\xe9.bmp";
+        QFile file;
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        QVERIFY(fd >= 0);
+        QVERIFY(file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
+        file.write(encodeBmp(QImage(2, 1, QImage::Format_RGB32), 24, false));
+        file.close();
+        QVERIFY(ReadPictureFile(name, kRoomy).ok());
+        QCOMPARE(int(ReadPictureFile(QFile::decodeName(name), kRoomy).failure),
+                 int(Failure::Missing));
+    }
+
+    // A PNG of 16 bits a channel is read as its 8-bit reduction, each sample v at the nearest
+    // level, (v * 255 + 32767) / 65535, and says so; an 8-bit one does not.
+    void sixteenBitPng_data()
+    {
+        QTest::addColumn<QImage>("stored");
+        QTest::addColumn<int>("channelBits");
+        QTest::addColumn<QRgb>("expected"); // the first pixel
+        QImage rgb16(1, 1, QImage::Format_RGBX64);
+        // 255 is 0.992 of level 1, 128 is 0.498 of level 1, 0x7FFF is 127.498.
+        rgb16.setPixelColor(0, 0, QColor::fromRgba64(QRgba64::fromRgba64(255, 128, 0x7FFF, 65535)));
+        QTest::newRow("16-bit RGB") << rgb16 << 16 << qRgb(1, 0, 127);
+        QImage gray16(1, 1, QImage::Format_Grayscale16);
+        reinterpret_cast<quint16*>(gray16.scanLine(0))[0] = 0x8080 + 128; // 128.498
+        QTest::newRow("16-bit gray") << gray16 << 16 << qRgb(128, 128, 128);
+        QImage rgb8(1, 1, QImage::Format_RGB32);
+        rgb8.fill(qRgb(1, 2, 3));
+        QTest::newRow("8-bit RGB") << rgb8 << 8 << qRgb(1, 2, 3);
+    }
+    void sixteenBitPng()
+    {
+        QFETCH(QImage, stored);
+        QFETCH(int, channelBits);
+        QFETCH(QRgb, expected);
+        const PictureFile file = ReadPictureFile(writeFile(encodeWithQt(stored, "PNG")), kRoomy);
+        QVERIFY(file.ok());
+        QCOMPARE(file.channelBits, channelBits);
+        QCOMPARE(file.image.pixel(0, 0), expected);
     }
 };
 

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QtTest>
 
+#include <functional>
+
 struct ReportRun {
     int exitCode = -1;
     QByteArray out;
@@ -20,10 +22,22 @@ inline QString reportProgram()
     return QStringLiteral(TINTWISE_REPORT);
 }
 
+// What a run is given besides its arguments.
+struct ReportStart {
+    QByteArray input;              // written to its standard input, which is then closed
+    std::function<void()> inChild; // run in the child before the program starts
+    QString outputFile;            // its standard output goes there, not back to the test
+};
+
 // Without a display or a platform plugin named: the program must not need one.
-inline ReportRun runReport(const QStringList& arguments, const QString& workingFolder = QString())
+inline ReportRun runReport(const QStringList& arguments, const QString& workingFolder = QString(),
+                           const ReportStart& start = {})
 {
     QProcess process;
+    if (start.inChild)
+        process.setChildProcessModifier(start.inChild);
+    if (!start.outputFile.isEmpty())
+        process.setStandardOutputFile(start.outputFile);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("DISPLAY"));
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
@@ -32,6 +46,10 @@ inline ReportRun runReport(const QStringList& arguments, const QString& workingF
     if (!workingFolder.isEmpty())
         process.setWorkingDirectory(workingFolder);
     process.start(reportProgram(), arguments);
+    if (process.waitForStarted()) {
+        process.write(start.input);
+        process.closeWriteChannel();
+    }
     ReportRun run;
     if (!process.waitForFinished(240000) || process.exitStatus() != QProcess::NormalExit) {
         run.err = "tintwise-report did not end normally: " + process.readAllStandardError();

@@ -136,7 +136,8 @@ private slots:
 
         QTemporaryDir marks;
         const ReportRun run = runReport(
-            reportArguments(settings) + QStringList{"--format=csv", "--marks", marks.path(), "."},
+            reportArguments(settings)
+                + QStringList{"--format=csv", "--marks", marks.path(), "--marks-format=png", "."},
             m_files.path());
         QVERIFY2(run.exitCode == 1, run.err.constData()); // the table's refused files
         QHash<QString, QStringList> rows;

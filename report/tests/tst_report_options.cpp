@@ -62,7 +62,56 @@ private slots:
         QCOMPARE(parsed.options.search.colourRange, range);
         QCOMPARE(parsed.options.search.threshold, threshold);
         QCOMPARE(parsed.options.search.checkZero, checkZero);
-        QCOMPARE(parsed.options.inputs, inputs);
+        QByteArrayList inputBytes;
+        for (const QString& input : inputs)
+            inputBytes << input.toUtf8();
+        QCOMPARE(parsed.options.inputs, inputBytes);
+    }
+
+    // A name is taken as its bytes, whether or not they are valid text.
+    void inputsAreBytes()
+    {
+        const QByteArray name("caf\xe9/\xff.jpg");
+        std::vector<QByteArray> bytes{"tintwise-report", "--mono", "--marks=m\xe9", name};
+        std::vector<char*> argv;
+        for (QByteArray& b : bytes)
+            argv.push_back(b.data());
+        argv.push_back(nullptr);
+        const ParsedCommandLine parsed =
+            parseCommandLine(int(bytes.size()), argv.data(), ReportFormat::Csv);
+        QCOMPARE(int(parsed.action), int(ParsedCommandLine::Run));
+        QCOMPARE(parsed.options.inputs, QByteArrayList{name});
+        QCOMPARE(parsed.options.marksFolder, QByteArray("m\xe9"));
+    }
+
+    // The options of batches: each sets its field, and nothing else is needed with them.
+    void batchOptions()
+    {
+        const ReportOptions none = parse({"--mono", "a"}).options;
+        QCOMPARE(none.header, true);
+        QCOMPARE(none.exactMarks, false);
+        QCOMPARE(none.hidden, false);
+        QCOMPARE(none.shard.count, 1);
+        QCOMPARE(none.listSeparator, '\n');
+        QVERIFY(none.filesFrom.isEmpty());
+        QVERIFY(none.settingsFile.isEmpty());
+
+        const ParsedCommandLine all =
+            parse({"--mono", "--no-header", "--hidden", "--shard=3/4", "--files-from=-", "-0",
+                   "--marks-format=png", "--settings", "s.json", "-f", "jsonl"});
+        QVERIFY2(all.action == ParsedCommandLine::Run, qPrintable(all.problem));
+        QCOMPARE(all.options.header, false);
+        QCOMPARE(all.options.exactMarks, true);
+        QCOMPARE(all.options.hidden, true);
+        QCOMPARE(all.options.shard.index, 3);
+        QCOMPARE(all.options.shard.count, 4);
+        QCOMPARE(all.options.filesFrom, QByteArray("-"));
+        QCOMPARE(all.options.listSeparator, '\0');
+        QCOMPARE(all.options.settingsFile, QByteArray("s.json"));
+        QCOMPARE(int(all.options.format), int(ReportFormat::JsonLines));
+        QVERIFY(all.options.inputs.isEmpty());
+        QCOMPARE(parse({"--mono", "--null", "--files-from", "list", "a"}).options.listSeparator,
+                 '\0');
     }
 
     // Each wrong command line is refused with a problem that names what is wrong.
@@ -86,7 +135,8 @@ private slots:
         row("check 0% with mono", {"--mono", "--check-zero", "a.jpg"},
             "belong to --low-saturation");
         row("threshold with mono", {"--mono", "-t", "4", "a.jpg"}, "belong to --low-saturation");
-        row("unknown format", {"--mono", "--format=xml", "a.jpg"}, "csv, json or table, not 'xml'");
+        row("unknown format", {"--mono", "--format=xml", "a.jpg"},
+            "csv, json, jsonl or table, not 'xml'");
         row("no jobs", {"--mono", "-j", "0", "a.jpg"}, "from 1 to 1024, not '0'");
         row("nothing to read", {"--mono"}, "no picture or folder");
         row("unknown long option", {"--mono", "--colour", "a.jpg"},
@@ -100,6 +150,16 @@ private slots:
         row("short option without its value", {"a.jpg", "--mono", "-r"},
             "option requires an argument -- 'r'");
         row("empty marks folder", {"--mono", "--marks=", "a.jpg"}, "--marks needs");
+        row("marks as GIF", {"--mono", "--marks-format=gif", "a.jpg"}, "jpeg or png, not 'gif'");
+        row("empty settings file", {"--mono", "--settings=", "a.jpg"}, "--settings needs");
+        row("empty list", {"--mono", "--files-from=", "a.jpg"}, "--files-from needs");
+        row("dash as a picture", {"--mono", "a.jpg", "-"}, "--files-from=-");
+        row("null without a list", {"--mono", "-0", "a.jpg"}, "--null belongs to --files-from");
+        row("shard 0", {"--mono", "--shard=0/4", "a.jpg"}, "not '0/4'");
+        row("shard past the count", {"--mono", "--shard=5/4", "a.jpg"}, "not '5/4'");
+        row("shard without a count", {"--mono", "--shard=2", "a.jpg"}, "not '2'");
+        row("shard of no shares", {"--mono", "--shard=1/0", "a.jpg"}, "not '1/0'");
+        row("shard not numbers", {"--mono", "--shard=a/b", "a.jpg"}, "not 'a/b'");
     }
     void refused()
     {

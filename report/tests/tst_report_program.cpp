@@ -55,17 +55,20 @@ private slots:
         const QStringList low{"--low-saturation", "--threshold=5", "--check-zero"};
         QTest::newRow("csv, mono")
             << mono << "csv"
-            << QByteArray("path,width,height,red,red_percent,yellow,yellow_percent,damaged\n"
-                          "P/a.bmp,4,2,3,37.50,3,37.50,false\n"
-                          "P/b.bmp,1,1,1,100.00,0,0.00,false\n");
+            << QByteArray(
+                   "path,width,height,red,red_percent,yellow,yellow_percent,reduced_to_8_bits,"
+                   "damaged\n"
+                   "P/a.bmp,4,2,3,37.50,3,37.50,false,false\n"
+                   "P/b.bmp,1,1,1,100.00,0,0.00,false,false\n");
         QTest::newRow("csv, low saturation")
             << low << "csv"
-            << QByteArray("path,width,height,red,red_percent,cyan,cyan_percent,damaged\n"
-                          "P/a.bmp,4,2,4,50.00,2,25.00,false\n"
-                          "P/b.bmp,1,1,1,100.00,0,0.00,false\n");
+            << QByteArray("path,width,height,red,red_percent,cyan,cyan_percent,reduced_to_8_bits,"
+                          "damaged\n"
+                          "P/a.bmp,4,2,4,50.00,2,25.00,false,false\n"
+                          "P/b.bmp,1,1,1,100.00,0,0.00,false,false\n");
         QTest::newRow("table, mono")
             << mono << "table"
-            << QByteArray("Path     Width Height       Red    Red %    Yellow Yellow % Damaged\n"
+            << QByteArray("Path     Width Height       Red    Red %    Yellow Yellow % Notes\n"
                           "P/a.bmp      4      2         3    37.50         3    37.50\n"
                           "P/b.bmp      1      1         1   100.00         0     0.00\n");
         QTest::newRow("json, low saturation")
@@ -73,10 +76,12 @@ private slots:
             << QByteArray("[\n"
                           "  {\"path\": \"P/a.bmp\", \"width\": 4, \"height\": 2, \"red\": 4, "
                           "\"red_percent\": 50.00, "
-                          "\"cyan\": 2, \"cyan_percent\": 25.00, \"damaged\": false},\n"
+                          "\"cyan\": 2, \"cyan_percent\": 25.00, \"reduced_to_8_bits\": false, "
+                          "\"damaged\": false},\n"
                           "  {\"path\": \"P/b.bmp\", \"width\": 1, \"height\": 1, \"red\": 1, "
                           "\"red_percent\": 100.00, "
-                          "\"cyan\": 0, \"cyan_percent\": 0.00, \"damaged\": false}\n"
+                          "\"cyan\": 0, \"cyan_percent\": 0.00, \"reduced_to_8_bits\": false, "
+                          "\"damaged\": false}\n"
                           "]\n");
     }
     void formats()
@@ -98,8 +103,9 @@ private slots:
             QVERIFY(QJsonDocument::fromJson(run.out).isArray());
     }
 
-    // Folders are walked depth first in name order; in a folder only *.jpg, *.jpeg and *.bmp are
-    // taken, in any case, while a file named on the command line is read whatever its name.
+    // Folders are walked depth first in name order; in a folder only *.jpg, *.jpeg, *.png and
+    // *.bmp are taken, in any case, while a file named on the command line is read whatever its
+    // name.
     void walksFoldersByName()
     {
         QTemporaryDir dir;
@@ -125,8 +131,8 @@ private slots:
         QStringList paths;
         for (const QByteArray& line : run.outLines().mid(1))
             paths << QString::fromUtf8(line.split(',').first());
-        QCOMPARE(paths, QStringList({"in/B.JPG", "in/a.Jpeg", "in/sub/d.BMP", "in/sub/deeper/c.bmp",
-                                     "g.png"}));
+        QCOMPARE(paths, QStringList({"in/B.JPG", "in/a.Jpeg", "in/e.png", "in/sub/d.BMP",
+                                     "in/sub/deeper/c.bmp", "g.png"}));
     }
 
     // Every crafted file of the shared table in one folder, with a named pipe and an empty file
@@ -164,7 +170,7 @@ private slots:
         QStringList rows;
         for (const QByteArray& line : run.outLines().mid(1))
             rows << QString::fromUtf8(line);
-        const QString known = QStringLiteral(",4,2,3,37.50,3,37.50,false");
+        const QString known = QStringLiteral(",4,2,3,37.50,3,37.50,false,false");
         QCOMPARE(rows.first(), QStringLiteral("./1-before.bmp") + known);
         QCOMPARE(rows.last(), QStringLiteral("./3-after.bmp") + known);
 
@@ -175,8 +181,9 @@ private slots:
         } else {
             QCOMPARE(rows.size(), 3);
             QVERIFY(rows[1].startsWith(QLatin1String("./2-crafted.jpg,")));
-            QCOMPARE(rows[1].endsWith(QLatin1String(",true")),
-                     verdict == picturefiletable::OpensDamaged);
+            QVERIFY2(rows[1].endsWith(QLatin1String(",true"))
+                         == (verdict == picturefiletable::OpensDamaged),
+                     qPrintable(rows[1]));
             if (verdict == picturefiletable::OpensDamaged)
                 expectedErrors << QStringLiteral(
                     "tintwise-report: ./2-crafted.jpg: damaged, classified as read: ");
@@ -233,8 +240,9 @@ private slots:
         QVERIFY(version.out.startsWith("tintwise-report (Tintwise) " TINTWISE_VERSION "\n"));
     }
 
-    // --marks and --mask: one PNG per picture under its name below the folder argument; the mask
-    // is 1 bit when the search marks in one colour, 8-bit gray with a level per colour otherwise.
+    // --marks with --marks-format=png and --mask: one PNG per picture under its name below the
+    // folder argument, the marked picture exact; the mask is 1 bit when the search marks in one
+    // colour, 8-bit gray with a level per colour otherwise.
     void writesMarksAndMasks_data()
     {
         QTest::addColumn<QStringList>("search");
@@ -261,9 +269,10 @@ private slots:
         writeBmp(dir.filePath(QStringLiteral("in/sub/a.bmp")), knownPicture());
         writeBmp(dir.filePath(QStringLiteral("b.bmp")), knownPicture());
 
-        const ReportRun run = runReport(
-            search + QStringList{"--marks=out/marks", "--mask", "out/masks", "in", "b.bmp"},
-            dir.path());
+        const ReportRun run = runReport(search
+                                            + QStringList{"--marks=out/marks", "--marks-format=png",
+                                                          "--mask", "out/masks", "in", "b.bmp"},
+                                        dir.path());
         QCOMPARE(run.err, QByteArray());
         QCOMPARE(run.exitCode, 0);
         for (const char* name : {"sub/a.bmp.png", "b.bmp.png"}) {
@@ -277,6 +286,38 @@ private slots:
                 if (maskLevels[i] == 0)
                     QCOMPARE(marked.pixel(i % 4, i / 4), knownPicture().pixel(i % 4, i / 4));
             }
+        }
+    }
+
+    // --marks alone writes a JPEG without chroma subsampling: every marked pixel of the tiny
+    // picture keeps its mark's colour, within what JPEG's rounding takes, and the others their own.
+    void writesMarksAsJpeg()
+    {
+        QTemporaryDir dir;
+        writeBmp(dir.filePath(QStringLiteral("a.bmp")), knownPicture());
+        const ReportRun run =
+            runReport({"--low-saturation", "-t", "5", "-z", "--marks=out", "a.bmp"}, dir.path());
+        QCOMPARE(run.err, QByteArray());
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("out/a.bmp.png"))));
+        QFile file(dir.filePath(QStringLiteral("out/a.bmp.jpg")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray jpeg = file.readAll();
+        QVERIFY(jpeg.startsWith("\xff\xd8\xff"));
+        const QImage marked = QImage::fromData(jpeg, "JPEG");
+        QCOMPARE(marked.size(), knownPicture().size());
+        // Red where S is 0, cyan where S is 1 or 2, the picture elsewhere (pure red, and 0x102030).
+        const QList<QRgb> expected{0xff0000, 0xff0000, 0xff0000, 0xff0000,
+                                   0x00ffff, 0x00ffff, 0x102030, 0xff0000};
+        for (int i = 0; i < 8; ++i) {
+            const QRgb got = marked.pixel(i % 4, i / 4), want = expected[i];
+            const int off =
+                std::max({std::abs(qRed(got) - qRed(want)), std::abs(qGreen(got) - qGreen(want)),
+                          std::abs(qBlue(got) - qBlue(want))});
+            QVERIFY2(off <= 48, qPrintable(QStringLiteral("pixel %1: %2 for %3")
+                                               .arg(i)
+                                               .arg(got & 0xffffff, 6, 16)
+                                               .arg(want, 6, 16)));
         }
     }
 

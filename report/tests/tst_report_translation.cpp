@@ -115,7 +115,7 @@ private slots:
         const QString help = helpText();
         QVERIFY2(!hasWords(help), qPrintable(untranslatedPart(help)));
         QVERIFY(help.startsWith(QStringLiteral("⟦Usage: tintwise-report ")));
-        QCOMPARE(help.count(translation_testing::kOpen), 7);
+        QCOMPARE(help.count(translation_testing::kOpen), 9);
 
         const QString version = versionText();
         const QString firstLine =
@@ -160,15 +160,17 @@ private slots:
         QTest::addColumn<QString>("format");
         QTest::addColumn<QString>("header");
         QTest::addColumn<QString>("damagedRowEnd");
-        QTest::newRow("csv") << "csv"
-                             << "path,width,height,red,red_percent,yellow,yellow_percent,damaged"
-                             << ",true";
+        QTest::newRow("csv")
+            << "csv"
+            << "path,width,height,red,red_percent,yellow,yellow_percent,reduced_to_8_bits,"
+               "damaged"
+            << ",true";
         QTest::newRow("json") << "json"
                               << "["
                               << "\"damaged\": true},";
         QTest::newRow("table")
             << "table"
-            << "⟦Path⟧          ⟦Width⟧ ⟦Height⟧     ⟦Red⟧  ⟦Red %⟧  ⟦Yellow⟧ ⟦Yellow %⟧ ⟦Damaged⟧"
+            << "⟦Path⟧          ⟦Width⟧ ⟦Height⟧     ⟦Red⟧  ⟦Red %⟧  ⟦Yellow⟧ ⟦Yellow %⟧ ⟦Notes⟧"
             << " ⟦damaged⟧";
     }
     void problemsAndRows()

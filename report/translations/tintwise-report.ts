@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" sourcelanguage="en">
 <context>
+    <name>CheckedWrite</name>
+    <message>
+        <source>The folder of %1 cannot be made: %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 cannot be written: %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>InputFiles</name>
     <message>
         <source>The folder cannot be read: %1.</source>
@@ -9,11 +20,22 @@
     </message>
 </context>
 <context>
-    <name>MarkFiles</name>
+    <name>InputList</name>
     <message>
-        <source>The folder of %1 cannot be made.</source>
+        <source>The standard input cannot be read: %1.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The list %1 cannot be opened: %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The list %1 cannot be read: %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MarkFiles</name>
     <message>
         <source>%1 cannot be written: %2.</source>
         <translation type="unfinished"></translation>
@@ -189,10 +211,6 @@
 <context>
     <name>ReportCommand</name>
     <message>
-        <source>%1 and %2 would both be written as %3.png; name the folder that holds them both instead</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>not searched</source>
         <translation type="unfinished"></translation>
     </message>
@@ -208,6 +226,14 @@
         <source>not written</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>write error: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 and %2 would both be written as %3; name the folder that holds them both instead</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ReportOptions</name>
@@ -217,10 +243,6 @@
     </message>
     <message>
         <source>the threshold must be a whole number of percent from 1 to 20, not &apos;%1&apos;</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>the format must be csv, json or table, not &apos;%1&apos;</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -280,22 +302,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Usage: tintwise-report [OPTION]... FILE|FOLDER...
-Classify the pixels of JPG and BMP pictures by Tintwise&apos;s rules and print, for
-each picture, its size and how many of its pixels each mark covers.
-</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Files named on the command line are read whatever their names. Folders are
-searched recursively for files named *.jpg, *.jpeg and *.bmp, in any case;
-folders reached through symbolic links are not entered. Pictures are read as
-Tintwise opens them: JPEG, BMP and PNG by their content, turned upright by
-their Exif orientation, at most 65535 pixels a side and 268 megapixels.
-</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>The search, one of:
   -m, --mono            mark in red the pixels whose red, green and blue are
                           equal, and in yellow those whose channels differ by
@@ -310,50 +316,6 @@ their Exif orientation, at most 65535 pixels a side and 268 megapixels.
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Output:
-  -f, --format=FORMAT   csv, json or table; a table when the output is a
-                          terminal, CSV otherwise
-      --marks=FOLDER    write each picture with its marks drawn over it, as
-                          Tintwise shows them, to FOLDER/NAME.png
-      --mask=FOLDER     write each picture&apos;s mask to FOLDER/NAME.png: 1 bit,
-                          white where marked, when the search marks in one
-                          colour; otherwise 8 bits, 255 where red, 128 where
-                          yellow or cyan, 0 elsewhere
-  -j, --jobs=N          read N pictures at a time (default: one per processor)
-  -h, --help            display this help and exit
-  -V, --version         output version information and exit
-</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>NAME is the picture&apos;s path below the FOLDER argument it was found in, or its
-file name when it was named itself, with .png added: with --marks=out,
-photos/2024/a.jpg is written to out/2024/a.jpg.png when the argument was
-photos, and to out/a.jpg.png when it was photos/2024/a.jpg. Two pictures that
-would be written under one name stop the run before it starts.
-</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Each row holds the picture&apos;s path, width and height, the number and the
-percentage of its pixels in each of the search&apos;s two marks (red and yellow, or
-red and cyan), and whether the picture is damaged. A damaged picture is
-classified as Tintwise shows it, with the part that could not be read in gray.
-Pictures that cannot be read get one line on the standard error and no row;
-the others are still read. On a terminal the standard error shows the
-progress: pictures done, pictures a second and the time left.
-</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Exit status:
- 0  if every picture was classified (and its marks and mask written),
- 1  if a picture could not be read or a file could not be written,
- 2  if the command line is wrong.
-</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Copyright (C) 2026 The Tintwise and cindral developers.
 License MIT: the LICENSE file that comes with the program.
 This is free software: you are free to change and redistribute it.
@@ -363,6 +325,128 @@ There is NO WARRANTY, to the extent permitted by law.
     </message>
     <message>
         <source>Try &apos;%1 --help&apos; for more information.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the format must be csv, json, jsonl or table, not &apos;%1&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--settings needs the name of a file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--files-from needs the name of a file, or - for the standard input</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the shard must be K/N, a whole number K from 1 to N and N from 1 to 1000000, not &apos;%1&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--null belongs to --files-from</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&apos;-&apos; names no picture: give --files-from=- to read the names of the pictures from the standard input, or ./- for a file named -</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Usage: tintwise-report [OPTION]... FILE|FOLDER...
+  or:  tintwise-report [OPTION]... --files-from=LIST [FILE|FOLDER]...
+Classify the pixels of JPEG, PNG and BMP pictures by Tintwise&apos;s rules and
+print, for each picture, its size and how many of its pixels each mark covers.
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Files named on the command line or in the list are read whatever their names,
+byte for byte. Folders are searched recursively for files named *.jpg, *.jpeg,
+*.png and *.bmp, in any case; folders reached through symbolic links are not
+entered, and hidden folders and files (named .*) are left out unless --hidden
+is given. Pictures are read as Tintwise opens them: JPEG, BMP and PNG by their
+content, turned upright by their Exif orientation, at most 65535 pixels a side
+and 268 megapixels. A picture of 16 bits a channel is classified on its 8-bit
+reduction, each sample taken to the nearest 8-bit level, and its row says so.
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Inputs:
+      --files-from=LIST read the names of pictures and folders from the file
+                          LIST, one a line; - reads them from the standard
+                          input
+  -0, --null            names in LIST end with a NUL byte, not a line feed
+      --hidden          also search hidden folders and take hidden files
+      --shard=K/N       report only the K-th of N shares of the pictures; a
+                          picture&apos;s share follows from its path alone, so N
+                          runs with K from 1 to N report each picture once
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>  -h, --help            display this help and exit
+  -V, --version         output version information and exit
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Each row holds the picture&apos;s path, width and height, the number and the
+percentage of its pixels in each of the search&apos;s two marks (red and yellow, or
+red and cyan), whether it was reduced to 8 bits a channel, and whether it is
+damaged. A damaged picture is classified as Tintwise shows it, with the part
+that could not be read in gray. A CSV path holds the name&apos;s bytes exactly; in
+JSON a name that is not valid UTF-8 also has &quot;path_bytes&quot;, its bytes in base64.
+Pictures that cannot be read get one line on the standard error and no row;
+the others are still read. Names there and in a table are shown with control
+characters, backslashes and bytes that are not valid text escaped (\n, \\,
+\xHH). On a terminal the standard error shows the progress: pictures done,
+pictures a second and the time left.
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exit status:
+ 0  if every picture was classified (and its marks and mask written),
+ 1  if a picture could not be read, a file could not be written or the
+    output failed (a full disk or a closed pipe), which stops the run,
+ 2  if the command line is wrong.
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the format of the marks must be jpeg or png, not &apos;%1&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Output:
+  -f, --format=FORMAT   csv, json, jsonl (one object a line) or table; a table
+                          when the output is a terminal, CSV otherwise
+      --no-header       leave out the header line of csv and table
+      --settings=FILE   write the search&apos;s settings and the program&apos;s version
+                          to FILE, as one JSON object
+      --marks=FOLDER    write each picture with its marks drawn over it, as
+                          Tintwise shows them, to FOLDER/NAME.jpg: a JPEG of
+                          quality 90 without chroma subsampling, where a
+                          single marked pixel keeps its colour
+      --marks-format=FORMAT  jpeg (the default) or png: the exact picture,
+                          to FOLDER/NAME.png, about five times larger and
+                          ten times slower to write
+      --mask=FOLDER     write each picture&apos;s mask to FOLDER/NAME.png: 1 bit,
+                          white where marked, when the search marks in one
+                          colour; otherwise 8 bits, 255 where red, 128 where
+                          yellow or cyan, 0 elsewhere
+  -j, --jobs=N          read N pictures at a time (default: one per processor)
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>NAME is the picture&apos;s path below the FOLDER argument it was found in, or its
+file name when it was named itself, with .jpg or .png added: with --marks=out,
+photos/2024/a.jpg is written to out/2024/a.jpg.jpg when the argument was
+photos, and to out/a.jpg.jpg when it was photos/2024/a.jpg. Two pictures that
+would be written under one name stop the run before it starts.
+</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -405,11 +489,15 @@ There is NO WARRANTY, to the extent permitted by law.
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Damaged</source>
+        <source>damaged</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>damaged</source>
+        <source>Notes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>reduced to 8 bits</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -143,6 +143,7 @@ LoadedPicture loaded(PictureFile file)
     result.warning = damageWarning(file);
     result.image = std::move(file.image);
     result.source = file.source;
+    result.channelBits = file.channelBits;
     return result;
 }
 
@@ -151,6 +152,11 @@ LoadedPicture loaded(PictureFile file)
 LoadedPicture LoadPicture(const QString& path, const picturefile::PixelAllocator& allocate)
 {
     return loaded(picturefile::ReadPictureFile(path, TintwisePictureLimits(), allocate));
+}
+
+LoadedPicture LoadPicture(const QByteArray& nativePath, const picturefile::PixelAllocator& allocate)
+{
+    return loaded(picturefile::ReadPictureFile(nativePath, TintwisePictureLimits(), allocate));
 }
 
 LoadedPicture LoadPictureAgain(const QByteArray& source,

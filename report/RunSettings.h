@@ -1,0 +1,10 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// What a run searched with, for --settings: one JSON object with the program's version, the
+// search and its settings, and how the inputs were walked. The shard is left out, so that every
+// shard of one run writes the same bytes and a script can compare them before it merges the rows.
+#include "report/ReportOptions.h"
+
+#include <QByteArray>
+
+QByteArray runSettingsJson(const ReportOptions& options);
