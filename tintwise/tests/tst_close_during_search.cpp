@@ -19,8 +19,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include <cstring>
-
 class TestCloseDuringSearch : public QObject {
     Q_OBJECT
 private slots:
@@ -28,16 +26,10 @@ private slots:
     {
         QVERIFY(m_dir.isValid());
         setMessageBoxHandler([this](const QString& text) { m_messages << text; });
-        setOpenFileNameHandler([this](OPENFILENAMEA& ofn) {
-            const QByteArray path = m_answer.toUtf8();
-            std::memcpy(ofn.lpstrFile, path.constData(), size_t(path.size()) + 1);
-            return 1;
-        });
     }
     void cleanup()
     {
         setMessageBoxHandler(nullptr);
-        setOpenFileNameHandler(nullptr);
         m_messages.clear();
     }
 
@@ -49,6 +41,7 @@ private slots:
         openFile(window, QStringLiteral("small.jpg"), picturefixtures::noiseFixture(64, 48, 1));
         openFile(window, QStringLiteral("wide.jpg"), picturefixtures::noiseFixture(24000, 40, 2));
         QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
+        QCOMPARE(window.PicOrg->picture().size(), QSize(24000, 40));
         window.HSSatu->setValue(20);
         window.Check1->setChecked(true);
         clickThroughX(window, 5);
@@ -78,12 +71,13 @@ private slots:
 private:
     void openFile(frmMain& window, const QString& name, const QImage& picture)
     {
-        m_answer = m_dir.filePath(name);
-        QFile file(m_answer);
+        const QString path = m_dir.filePath(name);
+        QFile file(path);
         const QByteArray bytes = picturefixtures::encodeJpeg(picture);
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-            qFatal("cannot write %s", qPrintable(m_answer));
+            qFatal("cannot write %s", qPrintable(path));
         file.close();
+        const OpenFileNameAnswer answer(path);
         clickThroughX(window, 0);
     }
 
@@ -102,7 +96,6 @@ private:
     }
 
     QTemporaryDir m_dir;
-    QString m_answer;
     QStringList m_messages;
 };
 

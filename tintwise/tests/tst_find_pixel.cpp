@@ -101,6 +101,16 @@ bool sameImages(const QImage& actual, const QImage& expected, QString& differenc
     return true;
 }
 
+// Every command button, both frames and both scroll bars take input.
+bool controlsEnabled(const frmMain& window)
+{
+    for (QPushButton* button : window.cmdBt)
+        if (button && !button->isEnabled())
+            return false;
+    return window.Frame1->isEnabled() && window.Frame2->isEnabled() && window.HScroll1->isEnabled()
+           && window.HSSatu->isEnabled();
+}
+
 } // namespace
 
 class TestFindPixel : public QObject {
@@ -296,11 +306,7 @@ private slots:
                                     .arg(markedPrefixes[i - 1])));
 
         QVERIFY(!window.Busy);
-        for (QPushButton* button : window.cmdBt)
-            if (button)
-                QVERIFY(button->isEnabled());
-        QVERIFY(window.Frame1->isEnabled() && window.Frame2->isEnabled());
-        QVERIFY(window.HScroll1->isEnabled() && window.HSSatu->isEnabled());
+        QVERIFY(controlsEnabled(window));
         QVERIFY(window.close()); // the guard lets go once the scan is over
     }
 
@@ -336,11 +342,7 @@ private slots:
         QCOMPARE(window.PicPhoto->bitmap(), picture);
         QCOMPARE(window.PicPhoto->marks().shownColumns(), 0);
         QVERIFY(!window.Busy);
-        for (QPushButton* button : window.cmdBt)
-            if (button)
-                QVERIFY(button->isEnabled());
-        QVERIFY(window.Frame1->isEnabled() && window.Frame2->isEnabled());
-        QVERIFY(window.HScroll1->isEnabled() && window.HSSatu->isEnabled());
+        QVERIFY(controlsEnabled(window));
 
         window.cmdBt[search]->click();
         QCOMPARE(m_messages.size(), 1);
