@@ -16,10 +16,10 @@ template <typename T> class Answer {
 public:
     void give(T value)
     {
-        {
-            const std::unique_lock lock = detail::SendingLock(m_mutex, detail::Crossing::Answer);
-            m_value.emplace(std::move(value));
-        }
+        // Notified under the lock: the taking thread may return from take() and destroy this
+        // object as soon as it can see the value, so nothing of it is touched after the lock goes.
+        const std::unique_lock lock = detail::SendingLock(m_mutex, detail::Crossing::Answer);
+        m_value.emplace(std::move(value));
         m_given.notify_all();
     }
 
