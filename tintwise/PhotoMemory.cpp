@@ -3,6 +3,7 @@
 
 #include "tintwise/PhotoOpening.h"
 #include "tintwise/platform/PictureBox.h"
+#include "tintwise/StillStandIn.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -107,12 +108,7 @@ void PhotoMemory::handOver(HandOver& state)
     if (!canHandOver())
         return;
     state.shownColumns = m_working.marks().shownColumns();
-    m_standIn = std::make_unique<QLabel>(&m_viewport);
-    m_standIn->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_standIn->setPixmap(m_viewport.grab());
-    m_standIn->setGeometry(m_viewport.rect());
-    m_standIn->show();
-    m_standIn->raise();
+    m_standIn = showStillOver(m_viewport);
     m_unmarked.releasePicture();
     m_working.releasePicture();
     state.handedOver = true;

@@ -311,9 +311,6 @@ void frmMain::FindPixel(int16_t monoMode)
 {
     PicPhoto->Cls();
 
-    setCommandsEnabled(false);
-    Busy = true;
-
     const int W = roundToInt(PicOrg->Width());
     const int H = roundToInt(PicOrg->Height());
     const SearchSettings search{monoMode, HScroll1->value(), HSSatu->value(), Check1->isChecked()};
@@ -334,8 +331,22 @@ void frmMain::FindPixel(int16_t monoMode)
     MarkPlane& plane = PicPhoto->marks();
     const QSize marked(std::max(0, std::min(columns, target->bitmap().width())),
                        std::max(0, std::min(rows, target->bitmap().height())));
+    if (!marked.isEmpty() && !plane.prepare(marked, marksByExtremes->palette())) {
+        // Without room for the marks there is no search to show: the picture stays unmarked, the
+        // controls stay as they are, and the user is told.
+        //: When a search cannot start; %1 x %2 is the picture's size in pixels.
+        MsgBox(tr("There is not enough memory to mark this picture (%1 x %2 pixels).")
+                   .arg(marked.width())
+                   .arg(marked.height()),
+               this);
+        return;
+    }
+
+    setCommandsEnabled(false);
+    Busy = true;
+
     std::optional<ClassifyAhead> ahead;
-    if (!marked.isEmpty() && plane.prepare(marked, marksByExtremes->palette()))
+    if (!marked.isEmpty())
         ahead.emplace(source, marked, classifier, plane.codes(), plane.bytesPerLine());
 
     for (int x = 0; x < columns; ++x) {

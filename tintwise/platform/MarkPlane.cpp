@@ -3,13 +3,22 @@
 
 #include "picturefile/LargeImage.h"
 
+namespace {
+bool noMemory = false; // test seam, on the GUI thread only
+} // namespace
+
+void MarkPlane::SimulateNoMemory(bool on)
+{
+    noMemory = on;
+}
+
 bool MarkPlane::prepare(QSize size, const Palette& palette)
 {
     m_shownColumns = 0;
     m_palette = palette;
     if (m_codes.size() != size) {
         m_codes = QImage(); // the old buffer goes before the new one is asked for
-        if (!size.isEmpty())
+        if (!size.isEmpty() && !noMemory)
             m_codes = picturefile::allocateOnLargePages(size, QImage::Format_Indexed8);
         if (m_codes.isNull())
             return size.isEmpty();

@@ -33,4 +33,9 @@ void clickAt(QPoint onScreen);
 // dialog did not appear or did not close.
 bool openThroughDialog(const QString& fileName);
 
+// Asks the window to close, as a window manager does: the WM_DELETE_WINDOW message of the
+// WM_PROTOCOLS protocol, sent through this program's own connection to the X server (a QGuiApplication
+// on the xcb platform). False when it could not be sent.
+bool requestClose(const QString& window);
+
 } // namespace XDriver

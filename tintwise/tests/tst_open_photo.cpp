@@ -2,6 +2,7 @@
 // Open through the window's command: the dialog it shows, what a good file changes, that a file
 // that cannot be loaded (or loads damaged) is reported without losing what is on screen, and that
 // the next picture goes into the memory of the one on screen, which comes back if it fails.
+#include "appsupport/tests/ScreenPointer.h"
 #include "picturefile/JpegDecoder.h"
 #include "picturefile/RegularFile.h"
 #include "picturefile/tests/PictureFixtures.h"
@@ -9,6 +10,7 @@
 #include "tintwise/platform/CommonDialog.h"
 #include "tintwise/platform/MessageBox.h"
 #include "tintwise/platform/PictureLoading.h"
+#include "tintwise/StillStandIn.h"
 
 #include <QBuffer>
 #include <QCheckBox>
@@ -17,6 +19,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -331,6 +334,43 @@ private slots:
         // Reset still shows the picture without its marks.
         window.cmdBt[2]->click();
         QCOMPARE(window.PicPhoto->bitmap(), unmarked);
+    }
+
+    // While the still stands in for the viewport, a press, a drag and a plain move over it reach
+    // no picture box: the caption keeps what it said and the picture stays where it was. The same
+    // pointer on the viewport itself reaches the working box, so the events are the ones that
+    // would.
+    void theStillPassesNoPointerEvent()
+    {
+        frmMain window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        openFile(window, QStringLiteral("first.jpg"),
+                 picturefixtures::encodeJpeg(picturefixtures::noiseFixture(900, 700, 1)));
+        QSignalSpy downs(window.PicPhoto, &PictureBox::MouseDown);
+        QSignalSpy moves(window.PicPhoto, &PictureBox::MouseMove);
+        const QPoint viewport = window.PicPan->mapTo(&window, QPoint(0, 0));
+        auto drag = [&window, viewport] {
+            screenpointer::moveTo(&window, viewport + QPoint(40, 30));
+            screenpointer::press(&window, viewport + QPoint(40, 30));
+            screenpointer::moveTo(&window, viewport + QPoint(20, 10), Qt::LeftButton);
+            screenpointer::release(&window, viewport + QPoint(20, 10));
+            screenpointer::moveTo(&window, viewport + QPoint(50, 50));
+        };
+
+        const std::unique_ptr<QLabel> still = showStillOver(*window.PicPan);
+        const QString caption = window.windowTitle();
+        drag();
+        QCOMPARE(downs.size(), 0);
+        QCOMPARE(moves.size(), 0);
+        QCOMPARE(window.windowTitle(), caption);
+        QCOMPARE(window.PicPhoto->pos(), QPoint(0, 0));
+
+        still->hide();
+        drag();
+        QCOMPARE(downs.size(), 1);
+        QVERIFY(moves.size() >= 2);
+        QCOMPARE(window.PicPhoto->pos(), QPoint(-20, -20));
     }
 
 private:

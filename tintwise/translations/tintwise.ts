@@ -249,5 +249,10 @@
         <extracomment>The caption while the pointer is over the picture: its position, then the red, green and blue values under it, then their hue, saturation and brightness (the second &quot;B&quot;).</extracomment>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>There is not enough memory to mark this picture (%1 x %2 pixels).</source>
+        <extracomment>When a search cannot start; %1 x %2 is the picture&apos;s size in pixels.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>
