@@ -34,8 +34,11 @@ diff -u "$work/installed" "$work/packaged" || fail "the package and the install 
 size=$(stat -c %s "$deb")
 [ "$size" -lt 1048576 ] || fail "the package takes $size bytes, 1 MB or more"
 dpkg-deb -x "$deb" "$work/unpacked"
-for program in tintwise cindral cindral_dbg tintwise-report; do
-  file -b "$work/unpacked/usr/bin/$program" | grep -q ', stripped' || fail "$program is not stripped"
+for program in tintwise cindral cindral_dbg tintwise-report tintwise-report-shard tintwise-report-merge; do
+  case $program in
+    tintwise-report-shard | tintwise-report-merge) ;; # shell scripts
+    *) file -b "$work/unpacked/usr/bin/$program" | grep -q ', stripped' || fail "$program is not stripped" ;;
+  esac
   [ -f "$work/unpacked/usr/share/man/man1/$program.1.gz" ] || fail "no manual page for $program"
 done
 changelog=$work/unpacked/usr/share/doc/tintwise/changelog.gz

@@ -82,7 +82,7 @@ gzip -dc "$prefix/share/man/man1/tintwise-report.1.gz" | grep -q '^\.TH TINTWISE
 # version and the release date of the metainfo in the title lines.
 release_date=$(sed -n 's/.*<release version="[^"]*" date="\([^"]*\)".*/\1/p' \
                "$prefix/share/metainfo/org.colourless.Tintwise.metainfo.xml")
-for page in tintwise cindral; do
+for page in tintwise cindral tintwise-report-shard; do
   gzip -dc "$prefix/share/man/man1/$page.1.gz" >"$work/$page.1"
   grep -q "^\.TH $(echo "$page" | tr a-z A-Z) 1 \"$release_date\" \"[a-zA-Z]* $version\"" "$work/$page.1" ||
     fail "the manual page of $page does not name $version of $release_date"
