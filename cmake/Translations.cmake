@@ -9,9 +9,10 @@
 
 # lupdate's options, the same for the target and for the test that checks the translation source.
 # No line numbers: an edit that only moves a text leaves the files as they are. Headers are found
-# by their path from the repository root, as the compiler finds them.
-set(COLOURLESS_LUPDATE_OPTIONS -source-language en -locations none -no-obsolete -silent
-    -I ${PROJECT_SOURCE_DIR})
+# by their path from the repository root, as the compiler finds them: the target's project file
+# carries the targets' include folders, and the test, which names the sources, adds the root with
+# -I (lupdate takes no -I beside a project file).
+set(COLOURLESS_LUPDATE_OPTIONS -source-language en -locations none -no-obsolete -silent)
 
 # colourless_translations(<program>
 #     NAME <name>                    base name of the .ts files in translations/
@@ -69,7 +70,7 @@ function(colourless_translations program)
   file(WRITE ${list_file} "${lines}\n")
   add_test(NAME ${program}_translation_source
     COMMAND ${CMAKE_COMMAND} -DLUPDATE=$<TARGET_FILE:Qt6::lupdate> -DTS_FILE=${template}
-            -DSOURCE_LIST=${list_file} "-DOPTIONS=${COLOURLESS_LUPDATE_OPTIONS}"
+            -DSOURCE_LIST=${list_file} "-DOPTIONS=${COLOURLESS_LUPDATE_OPTIONS};-I;${PROJECT_SOURCE_DIR}"
             -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/${program}_translation_check
             -DUPDATE_TARGET=${program}_lupdate
             -P ${PROJECT_SOURCE_DIR}/cmake/CheckTranslationSource.cmake)
