@@ -189,6 +189,10 @@ int main(int argc, char* argv[])
     xdotool({"key", "ctrl+o"});
     if (!openThroughDialog(QFileInfo(photo).fileName()))
         return fail("Ctrl+O did not bring up the Open dialog, or it did not close");
+    // Opened again, the photo is shown from its corner as at first: the drag's offset is gone.
+    // Until then Open is still at work, and a close would be refused with "in process...".
+    if (!waitUntil([&] { return near(pixelAt(screenshot(), 196, 60), 40, 160, 40); }))
+        return fail("the photo opened again with Ctrl+O is not shown from its corner");
 
     // Quit: the window closed, the program ends with status 0.
     if (!requestClose(window))
