@@ -7,6 +7,7 @@
 #include "tintwise/platform/CommonDialog.h"
 #include "tintwise/platform/MessageBox.h"
 #include "tintwise/tests/MarkCounts.h"
+#include "tintwise/tests/OpenEnd.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -42,6 +43,7 @@ int main(int argc, char* argv[])
         frmMain window;
         open = QString::fromUtf8(row.value(0));
         window.cmdBt[0]->click();
+        waitForOpen(window);
         window.HScroll1->setValue(mono ? setting : 0);
         window.HSSatu->setValue(mono ? 1 : setting);
         window.Check1->setChecked(checkZero);

@@ -5,7 +5,7 @@
 #include "tintwise/MarkRule.h"
 #include "tintwise/MarkScan.h"
 #include "tintwise/modColorConvert2.h"
-#include "tintwise/PhotoMemory.h"
+#include "tintwise/PhotoOpener.h"
 #include "tintwise/PhotoOpening.h"
 #include "tintwise/platform/Application.h"
 #include "tintwise/platform/MessageBox.h"
@@ -74,7 +74,7 @@ protected:
 frmMain::frmMain(QWidget* parent) : Form(parent)
 {
     buildControls();
-    m_photoMemory = std::make_unique<PhotoMemory>(*PicOrg, *PicPhoto, *PicPan);
+    m_opener = std::make_unique<PhotoOpener>(*PicOrg, *PicPhoto, *PicPan);
     Form_Load();
 }
 
@@ -275,19 +275,21 @@ void frmMain::OpenPhoto()
 
     // The picture is decoded off this thread while the window stays live; the commands stay out of
     // reach meanwhile and closing is refused, as during a search. It may be decoded into the memory
-    // of the picture on screen, which then comes back if the new file fails (see PhotoMemory).
+    // of the picture on screen, which then comes back if the new file fails (see PhotoOpener).
     setCommandsEnabled(false);
     Busy = true;
-    const LoadedPicture loaded = m_photoMemory->open(path);
+    m_opener->open(path, [this, path](const LoadedPicture& loaded) { PhotoOpened(path, loaded); });
+}
+
+// The end of an Open, from the event loop: a new picture is already on both boxes.
+void frmMain::PhotoOpened(const QString& path, const LoadedPicture& loaded)
+{
     Busy = false;
     setCommandsEnabled(true);
-
     if (!loaded.ok()) {
         MsgBox(describeOpenFailure(path, loaded), this);
         return;
     }
-    PicOrg->setPicture(loaded.image);
-    PicPhoto->setPicture(PicOrg->picture());
     DownX = 0;
     DownY = 0;
     PicPhoto->Move(0, 0);

@@ -10,6 +10,7 @@
 #include "tintwise/platform/CommonDialog.h"
 #include "tintwise/platform/MessageBox.h"
 #include "tintwise/tests/MarkCounts.h"
+#include "tintwise/tests/OpenEnd.h"
 #include "tintwise/tests/SearchSettingRows.h"
 
 #include <QBuffer>
@@ -151,6 +152,7 @@ private slots:
             frmMain window;
             m_open = m_files.filePath(name);
             window.cmdBt[0]->click();
+            waitForOpen(window);
             if (!window.PicOrg->hasPicture()) {
                 QVERIFY2(!rows.contains(name),
                          qPrintable(name + QStringLiteral(": refused by the window only")));

@@ -8,6 +8,7 @@
 #include "tintwise/PhotoOpening.h"
 #include "tintwise/platform/CommonDialog.h"
 #include "tintwise/platform/MessageBox.h"
+#include "tintwise/tests/OpenEnd.h"
 
 #include <QFile>
 #include <QMessageBox>
@@ -98,6 +99,7 @@ private slots:
         const auto mime = data(QDir(m_dir.path()));
         const filedrops::DragOutcome outcome = dragAndDrop(window, *mime, Qt::DropActions(offered));
         afterDrop();
+        waitForOpen(window);
 
         QVERIFY2(taken ? outcome.taken() : outcome.refused(), outcome.text().constData());
         QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
@@ -115,6 +117,7 @@ private slots:
         QVERIFY(dragAndDrop(window, *mime).dropped);
         QCOMPARE(window.PicOrg->picture().size(), QSize(300, 200)); // opened just after the drop
         afterDrop();
+        waitForOpen(window);
 
         QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
         QCOMPARE(m_dialogs, 0);
@@ -129,6 +132,7 @@ private slots:
 
         // The answer went with that Open: the next click shows the dialog again.
         window.cmdBt[0]->click();
+        waitForOpen(window);
         QCOMPARE(m_dialogs, 1);
     }
 
@@ -159,6 +163,7 @@ private slots:
         if (vanishes)
             QVERIFY(QFile::remove(path));
         afterDrop();
+        waitForOpen(window);
         const QStringList dropped = m_messages;
 
         QCOMPARE(dropped.size(), 1);
@@ -171,6 +176,7 @@ private slots:
         m_messages.clear();
         m_answer = path;
         window.cmdBt[0]->click();
+        waitForOpen(window);
         QCOMPARE(dropped, m_messages);
     }
 
@@ -189,6 +195,7 @@ private slots:
         const auto mime = fileOf(path);
         QVERIFY(dragAndDrop(window, *mime).dropped);
         afterDrop();
+        waitForOpen(window);
         QCOMPARE(m_messages, QStringList{describePathTooLong()});
         QCOMPARE(window.PicOrg->picture().size(), QSize(300, 200));
     }
@@ -217,11 +224,13 @@ private slots:
         QVERIFY(dragAndDrop(window, *mime).dropped);
         window.cmdBt[5]->click(); // the queued opening runs inside this search, and must do nothing
         afterDrop();
+        waitForOpen(window);
         QCOMPARE(window.PicOrg->picture().size(), QSize(300, 200));
         QVERIFY(m_messages.isEmpty());
 
         m_answer.clear(); // the next Open asks the user, who cancels
         window.cmdBt[0]->click();
+        waitForOpen(window);
         QCOMPARE(m_dialogs, 1);
         QCOMPARE(window.PicOrg->picture().size(), QSize(300, 200));
     }
@@ -239,6 +248,7 @@ private slots:
         box.close();
         QVERIFY(dragAndDrop(window, *mime).dropped);
         afterDrop();
+        waitForOpen(window);
         QCOMPARE(window.PicOrg->picture().size(), QSize(64, 48));
     }
 

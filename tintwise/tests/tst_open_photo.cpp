@@ -11,6 +11,7 @@
 #include "tintwise/platform/MessageBox.h"
 #include "tintwise/platform/PictureLoading.h"
 #include "tintwise/StillStandIn.h"
+#include "tintwise/tests/OpenEnd.h"
 
 #include <QBuffer>
 #include <QCheckBox>
@@ -80,6 +81,7 @@ private slots:
         frmMain window;
         window.show();
         window.cmdBt[0]->click();
+        waitForOpen(window);
         QCOMPARE(m_asked.lStructSize, 76u);
         QCOMPARE(m_filter, QByteArray("Jpg File (*.jpg)\0*.jpg\0\0", 24));
         QCOMPARE(m_asked.nFilterIndex, 1u);
@@ -109,6 +111,7 @@ private slots:
         file.write(jpegBytes(flat({64, 48}, qRgb(20, 200, 20))));
         file.close();
         window.cmdBt[0]->click();
+        waitForOpen(window);
 
         QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
         QCOMPARE(window.PicOrg->picture().size(), QSize(64, 48));
@@ -150,6 +153,7 @@ private slots:
         window.PicOrg->setPicture(picture);
         window.PicPhoto->setPicture(picture);
         window.cmdBt[0]->click();
+        waitForOpen(window);
         QCOMPARE(m_messages, messages);
         QCOMPARE(window.PicOrg->picture(), picture);
         QVERIFY(window.cmdBt[0]->isEnabled() && !window.Busy);
@@ -192,6 +196,8 @@ private slots:
 
         window.cmdBt[0]->click();
 
+        waitForOpen(window);
+
         QCOMPARE(m_messages.size(), 1);
         QVERIFY2(m_messages[0].contains(name), qPrintable(m_messages[0]));
         QVERIFY2(m_messages[0].split("\r\n\r\n").value(1).size() > 5, qPrintable(m_messages[0]));
@@ -213,6 +219,7 @@ private slots:
 
         frmMain window;
         window.cmdBt[0]->click();
+        waitForOpen(window);
         QCOMPARE(window.PicOrg->picture().size(), QSize(256, 256));
         QCOMPARE(m_messages.size(), 1);
         // The file named in the quotes cindral uses too, "damaged" said once, and the decoder's
@@ -384,6 +391,7 @@ private:
             qFatal("cannot write %s", qPrintable(m_answer));
         file.close();
         window.cmdBt[0]->click();
+        waitForOpen(window);
         return m_answer;
     }
 

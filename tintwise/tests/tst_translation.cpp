@@ -9,6 +9,7 @@
 #include "tintwise/frmMain.h"
 #include "tintwise/platform/CommonDialog.h"
 #include "tintwise/platform/MessageBox.h"
+#include "tintwise/tests/OpenEnd.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -111,6 +112,7 @@ private slots:
         frmMain window;
         window.show();
         window.cmdBt[0]->click();
+        waitForOpen(window);
         QCOMPARE(filter, QByteArray(expected, sizeof expected));
 
         setOpenFileNameHandler(nullptr);
@@ -157,6 +159,7 @@ private slots:
         frmMain window;
         window.show();
         window.cmdBt[0]->click();
+        waitForOpen(window);
         QCOMPARE(m_messages.size(), 1);
         QVERIFY2(m_messages[0].contains(kOpenParagraphs), qPrintable(m_messages[0]));
         QCOMPARE(untranslatedPart(m_messages[0]), QString());
@@ -171,6 +174,7 @@ private slots:
         frmMain window;
         window.show();
         window.cmdBt[0]->click();
+        waitForOpen(window);
         QCOMPARE(m_messages.size(), 1);
         QCOMPARE(untranslatedPart(m_messages[0]), QString());
     }

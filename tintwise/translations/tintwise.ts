@@ -16,7 +16,7 @@
     </message>
 </context>
 <context>
-    <name>PhotoMemory</name>
+    <name>PhotoOpener</name>
     <message>
         <source>The picture that was open could not be shown again: %1</source>
         <extracomment>After the reason why a picture could not be opened; %1 is the reason why the picture that was open before cannot be shown again.</extracomment>
