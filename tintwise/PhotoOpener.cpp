@@ -24,6 +24,12 @@ struct Text {
 
 constexpr QImage::Format kFormat = QImage::Format_RGB32;
 
+std::function<void(PhotoOpener::State)>& stateObserver()
+{
+    static std::function<void(PhotoOpener::State)> observer;
+    return observer;
+}
+
 // Every row of `reading` into `memory`, which is replaced by fresh memory when the picture does not
 // fit in it (and left empty when there is none). Fresh pages, or the part of a kept buffer that a
 // smaller picture gave back, are faulted in on the side, from the end, while the decoder fills the
@@ -68,6 +74,18 @@ PhotoOpener::~PhotoOpener()
     m_step.reset(); // waits for the loading thread
 }
 
+void PhotoOpener::SetStateObserver(std::function<void(State)> observer)
+{
+    stateObserver() = std::move(observer);
+}
+
+void PhotoOpener::enter(State state)
+{
+    m_state = state;
+    if (stateObserver())
+        stateObserver()(state);
+}
+
 bool PhotoOpener::running() const
 {
     return m_run != nullptr;
@@ -80,7 +98,6 @@ void PhotoOpener::open(const QString& path, Ended ended)
     run->path = path;
     run->ended = std::move(ended);
     m_run = run;
-    m_state = State::Checking;
     m_step = std::make_unique<handoff::Continuation<LoadedPicture>>(
         m_inbox,
         [run] {
@@ -89,6 +106,7 @@ void PhotoOpener::open(const QString& path, Ended ended)
             return run->reading.needsPixels() ? LoadedPicture() : LoadedFrom(run->reading.finish());
         },
         [this](const LoadedPicture& readWhole) { checked(readWhole); });
+    enter(State::Checking);
 }
 
 // Both boxes show the picture the last Open put into the kept memory, the working box with no
@@ -118,7 +136,6 @@ void PhotoOpener::checked(const LoadedPicture& readWhole)
 
 void PhotoOpener::handOver()
 {
-    m_state = State::HandedOver;
     Run& run = *m_run;
     run.shownColumns = m_working.marks().shownColumns();
     m_standIn = showStillOver(m_viewport);
@@ -131,15 +148,16 @@ void PhotoOpener::handOver()
     std::shared_ptr<LargeBuffer> memory = std::move(m_memory);
     if (memory.use_count() == 1)
         run.memory = std::move(memory);
+    enter(State::HandedOver);
 }
 
 void PhotoOpener::decode()
 {
-    m_state = State::Decoding;
     const std::shared_ptr<Run> run = m_run;
     m_step = std::make_unique<handoff::Continuation<LoadedPicture>>(
         m_inbox, [run] { return decodeInto(run->reading, run->memory); },
         [this](const LoadedPicture& loaded) { decoded(loaded); });
+    enter(State::Decoding);
 }
 
 void PhotoOpener::decoded(const LoadedPicture& loaded)
@@ -158,7 +176,6 @@ void PhotoOpener::decoded(const LoadedPicture& loaded)
 // bytes, into the same memory when that is still there.
 void PhotoOpener::bringBack(const LoadedPicture& failed)
 {
-    m_state = State::BringingBack;
     const std::shared_ptr<Run> run = m_run;
     run->reading = PictureReading();
     m_step = std::make_unique<handoff::Continuation<LoadedPicture>>(
@@ -169,6 +186,7 @@ void PhotoOpener::bringBack(const LoadedPicture& failed)
                                               : LoadedFrom(run->reading.finish());
         },
         [this, failed](const LoadedPicture& old) { broughtBack(failed, old); });
+    enter(State::BringingBack);
 }
 
 void PhotoOpener::broughtBack(LoadedPicture failed, const LoadedPicture& old)
@@ -190,9 +208,9 @@ void PhotoOpener::broughtBack(LoadedPicture failed, const LoadedPicture& old)
     m_standIn.reset();
     //: After the reason why a picture could not be opened; %1 is the reason why the picture
     //: that was open before cannot be shown again.
-    failed.error += QStringLiteral("\r\n\r\n")
-                    + Text::tr("The picture that was open could not be shown again: %1")
-                          .arg(old.error);
+    failed.error +=
+        QStringLiteral("\r\n\r\n")
+        + Text::tr("The picture that was open could not be shown again: %1").arg(old.error);
     end(State::Lost, failed);
 }
 
@@ -209,7 +227,7 @@ void PhotoOpener::show(const LoadedPicture& loaded)
 
 void PhotoOpener::end(State state, const LoadedPicture& loaded)
 {
-    m_state = state;
+    enter(state);
     const Ended ended = std::move(m_run->ended);
     m_run.reset();
     ended(loaded);

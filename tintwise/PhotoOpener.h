@@ -84,6 +84,10 @@ public:
     State state() const { return m_state; }
     bool running() const;
 
+    // Test seam: called on the window's thread with every state an Open enters, once the window
+    // is in it (for Decoding and BringingBack, while the loading thread is at work).
+    static void SetStateObserver(std::function<void(State)> observer);
+
 private:
     struct Run;
 
@@ -96,6 +100,7 @@ private:
     void broughtBack(LoadedPicture failed, const LoadedPicture& old);
     void show(const LoadedPicture& loaded);
     void end(State state, const LoadedPicture& loaded);
+    void enter(State state);
 
     PictureBox& m_unmarked;
     PictureBox& m_working;
@@ -107,7 +112,7 @@ private:
     std::shared_ptr<picturefile::LargeBuffer> m_memory;
     QByteArray m_fileBytes;
 
-    std::shared_ptr<Run> m_run;            // the Open that runs
-    std::unique_ptr<QLabel> m_standIn;     // only while the picture on screen is handed over
+    std::shared_ptr<Run> m_run;        // the Open that runs
+    std::unique_ptr<QLabel> m_standIn; // only while the picture on screen is handed over
     std::unique_ptr<handoff::Continuation<LoadedPicture>> m_step; // the loading thread's step
 };
