@@ -3,6 +3,7 @@
 
 #include "picturefile/LargeImage.h"
 #include "picturefile/PictureFile.h"
+#include "tintwise/MarkScan.h"
 #include "tintwise/platform/PictureBox.h"
 #include "tintwise/platform/PictureLoadingLimits.h"
 #include "tintwise/StillStandIn.h"
@@ -48,6 +49,19 @@ LoadedPicture decodeInto(PictureReading& reading, std::shared_ptr<LargeBuffer>& 
     return LoadedFrom(reading.finish(std::move(pixels)));
 }
 
+// The codes of the marks over `picture` again, by the rule they were made by, into a plane of
+// `size` whose rows start `bytesPerLine` apart.
+void classifyAgain(const QImage& picture, const MarkTable& rule, QSize size, uint8_t* codes,
+                   qsizetype bytesPerLine)
+{
+    const MarkClassifier classifier(rule);
+    const int width = std::min(size.width(), picture.width());
+    const int rows = std::min(size.height(), picture.height());
+    for (int y = 0; y < rows; ++y)
+        classifier.classify(reinterpret_cast<const QRgb*>(picture.constScanLine(y)), width,
+                            codes + y * bytesPerLine);
+}
+
 } // namespace
 
 // One Open. The loading thread touches it only during a step, the window's thread only between
@@ -59,7 +73,12 @@ struct PhotoOpener::Run {
     QByteArray fileBytes; // the new file's bytes, as they are read
 
     bool handedOver = false;
-    int shownColumns = 0;                // the marks shown over the old picture
+    int shownColumns = 0; // the marks shown over the old picture
+    // When those marks follow from the picture by their rule, they are made again if it comes
+    // back, and their memory is let go meanwhile.
+    std::shared_ptr<const MarkTable> markRule;
+    QSize markedSize;
+    bool marksLost = false;              // no memory for them when the picture came back
     QByteArray oldFileBytes;             // the old picture's, once handed over
     std::shared_ptr<LargeBuffer> memory; // what the new picture is decoded into
 };
@@ -137,7 +156,13 @@ void PhotoOpener::checked(const LoadedPicture& readWhole)
 void PhotoOpener::handOver()
 {
     Run& run = *m_run;
-    run.shownColumns = m_working.marks().shownColumns();
+    MarkPlane& marks = m_working.marks();
+    run.shownColumns = marks.shownColumns();
+    if (run.shownColumns > 0 && marks.rule()) {
+        run.markRule = marks.rule();
+        run.markedSize = marks.size();
+        marks.release();
+    }
     m_standIn = showStillOver(m_viewport);
     m_unmarked.releasePicture();
     m_working.releasePicture();
@@ -178,12 +203,30 @@ void PhotoOpener::bringBack(const LoadedPicture& failed)
 {
     const std::shared_ptr<Run> run = m_run;
     run->reading = PictureReading();
+    // The marks' plane is readied here and filled by the loading thread; nothing shows it until
+    // the picture is back.
+    MarkPlane& marks = m_working.marks();
+    uint8_t* codes = nullptr;
+    qsizetype bytesPerLine = 0;
+    if (run->markRule) {
+        if (marks.prepare(run->markedSize, run->markRule->palette())) {
+            codes = marks.codes();
+            bytesPerLine = marks.bytesPerLine();
+        } else {
+            run->markRule.reset();
+            run->shownColumns = 0;
+            run->marksLost = true;
+        }
+    }
     m_step = std::make_unique<handoff::Continuation<LoadedPicture>>(
         m_inbox,
-        [run] {
+        [run, codes, bytesPerLine] {
             run->reading = PictureReading::bytes(run->oldFileBytes, TintwisePictureLimits());
-            return run->reading.needsPixels() ? decodeInto(run->reading, run->memory)
-                                              : LoadedFrom(run->reading.finish());
+            LoadedPicture old = run->reading.needsPixels() ? decodeInto(run->reading, run->memory)
+                                                           : LoadedFrom(run->reading.finish());
+            if (old.ok() && codes)
+                classifyAgain(old.image, *run->markRule, run->markedSize, codes, bytesPerLine);
+            return old;
         },
         [this, failed](const LoadedPicture& old) { broughtBack(failed, old); });
     enter(State::BringingBack);
@@ -195,14 +238,24 @@ void PhotoOpener::broughtBack(LoadedPicture failed, const LoadedPicture& old)
     if (old.ok()) {
         m_unmarked.setPicture(old.image);
         m_working.setPicture(m_unmarked.picture());
-        m_working.marks().show(run.shownColumns);
+        MarkPlane& marks = m_working.marks();
+        if (run.markRule)
+            marks.setRule(run.markRule);
+        marks.show(run.shownColumns);
         m_memory = std::move(run.memory);
         m_fileBytes = std::move(run.oldFileBytes);
         m_standIn.reset();
+        if (run.marksLost)
+            //: After the reason why a picture could not be opened, when the picture that was open
+            //: before is shown again without the marks of the last search.
+            failed.error += QStringLiteral("\r\n\r\n")
+                            + Text::tr("There was not enough memory to show the marks of the last "
+                                       "search again.");
         end(State::BroughtBack, failed);
         return;
     }
     // Only when the memory for it is gone: the boxes stay empty, and the user is told.
+    m_working.marks().release();
     m_memory.reset();
     m_fileBytes.clear();
     m_standIn.reset();

@@ -316,7 +316,7 @@ void frmMain::FindPixel(int16_t monoMode)
     const int W = roundToInt(PicOrg->Width());
     const int H = roundToInt(PicOrg->Height());
     const SearchSettings search{monoMode, HScroll1->value(), HSSatu->value(), Check1->isChecked()};
-    const auto marksByExtremes = std::make_unique<const MarkTable>(
+    const auto marksByExtremes = std::make_shared<const MarkTable>(
         [&search](int red, int green, int blue) { return markFor(search, red, green, blue); });
     const MarkClassifier classifier(*marksByExtremes);
 
@@ -344,6 +344,7 @@ void frmMain::FindPixel(int16_t monoMode)
         return;
     }
 
+    plane.setRule(marksByExtremes);
     setCommandsEnabled(false);
     Busy = true;
 

@@ -316,7 +316,12 @@ private slots:
         QVERIFY(seen != unmarked); // marks are shown
         const uchar* const memory = window.PicOrg->picture().constBits();
         QList<PhotoOpener::State> states;
-        PhotoOpener::SetStateObserver([&states](PhotoOpener::State state) { states << state; });
+        bool marksLetGo = false; // their memory, while the new picture is decoded
+        PhotoOpener::SetStateObserver([&](PhotoOpener::State state) {
+            states << state;
+            if (state == PhotoOpener::State::Decoding)
+                marksLetGo = window.PicPhoto->marks().size().isEmpty();
+        });
 
         QFile old(oldPath);
         if (oldFile == "changed") {
@@ -339,6 +344,7 @@ private slots:
                                    S::BroughtBack}));
         if (nextSize == QSize(300, 300)) // back in the memory it was in
             QCOMPARE(window.PicOrg->picture().constBits(), memory);
+        QVERIFY(marksLetGo); // and the marks made again by their rule
         QCOMPARE(m_messages.size(), 1);
         QVERIFY2(m_messages[0].contains(QStringLiteral("next.jpg")), qPrintable(m_messages[0]));
         QVERIFY2(m_messages[0].contains(picturefile::SystemErrorText(EIO)),
@@ -441,6 +447,35 @@ private slots:
         picturefile::SimulateJpegReadErrorAfter(-1);
         QCOMPARE(seen, states);
         QVERIFY(!window.Busy && window.cmdBt[0]->isEnabled());
+    }
+
+    // When the old picture comes back but there is no memory left for its marks, it comes back
+    // unmarked, and the message says that the marks are not shown.
+    void broughtBackWithoutMemoryForItsMarks()
+    {
+        frmMain window;
+        window.show();
+        openFile(window, QStringLiteral("first.jpg"),
+                 picturefixtures::encodeJpeg(picturefixtures::noiseFixture(300, 300, 1)));
+        searchLowSaturation(window);
+        const QImage unmarked = window.PicOrg->picture().copy();
+        PhotoOpener::SetStateObserver([](PhotoOpener::State state) {
+            if (state == PhotoOpener::State::Decoding)
+                MarkPlane::SimulateNoMemory(true);
+        });
+        picturefile::SimulateJpegReadErrorAfter(64 * 1024);
+        openFile(window, QStringLiteral("next.jpg"),
+                 picturefixtures::encodeJpeg(picturefixtures::noiseFixture(300, 300, 2)));
+        picturefile::SimulateJpegReadErrorAfter(-1);
+        MarkPlane::SimulateNoMemory(false);
+
+        QCOMPARE(m_messages.size(), 1);
+        QVERIFY2(m_messages[0].endsWith(QStringLiteral(
+                     "There was not enough memory to show the marks of the last search again.")),
+                 qPrintable(m_messages[0]));
+        QCOMPARE(window.PicOrg->picture(), unmarked);
+        QCOMPARE(window.PicPhoto->bitmap(), unmarked);
+        QVERIFY(window.cmdBt[0]->isEnabled() && !window.Busy);
     }
 
     // While the new picture is decoded into the memory of the old one: the still stands in for the
