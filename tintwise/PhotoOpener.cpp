@@ -75,7 +75,7 @@ struct PhotoOpener::Run {
     bool handedOver = false;
     int shownColumns = 0; // the marks shown over the old picture
     // When those marks follow from the picture by their rule, they are made again if it comes
-    // back, and their memory is let go meanwhile.
+    // back.
     std::shared_ptr<const MarkTable> markRule;
     QSize markedSize;
     bool marksLost = false;              // no memory for them when the picture came back
@@ -158,8 +158,10 @@ void PhotoOpener::handOver()
     Run& run = *m_run;
     MarkPlane& marks = m_working.marks();
     run.shownColumns = marks.shownColumns();
-    if (run.shownColumns > 0 && marks.rule()) {
-        run.markRule = marks.rule();
+    // Marks that are not shown need not come back, and marks that follow from the picture by
+    // their rule are made again if it does: either way their memory goes meanwhile.
+    if (run.shownColumns == 0 || marks.rule()) {
+        run.markRule = run.shownColumns > 0 ? marks.rule() : nullptr;
         run.markedSize = marks.size();
         marks.release();
     }

@@ -9,7 +9,9 @@
 // on screen is handed over only when it can be brought back: its memory is ours alone, and the
 // bytes read of its file were kept (a JPEG's, about a tenth of its pixels). If the new file fails
 // after all, the old picture is decoded again from those bytes into the same memory and given back
-// to both boxes with the marks that were shown; the window is as it was.
+// to both boxes with the marks that were shown; the window is as it was. The marks' memory goes
+// meanwhile too, unless they must be kept: marks that are not shown need not come back, and marks
+// that follow from the picture by the rule of their search are made again from it.
 //
 // One Open goes through these states; each step off the window's thread is a continuation that
 // comes back through the window's event loop, so no handler of the window runs inside another:
@@ -20,15 +22,16 @@
 //     -> Failed   the file was refused: nothing changed.
 //     -> Shown    a PNG or BMP, read into memory of its own.
 //     -> HandedOver, when the picture on screen can be brought back: a still of the viewport
-//                 stands in for it (it takes no pointer input), and both boxes let go of its
-//                 memory. Then Decoding.
+//                 stands in for it (it takes no pointer input), both boxes let go of its memory,
+//                 and the marks of theirs. Then Decoding.
 //     -> Decoding otherwise, into fresh memory, the picture on screen untouched.
 //   Decoding      on a loading thread: every row into the memory handed over, or into fresh
 //                 memory when the new picture is larger.
 //     -> Shown    both boxes show the new picture; its memory and its file's bytes are kept.
 //     -> Failed   nothing had been handed over: nothing changed.
 //     -> BringingBack, after a hand-over.
-//   BringingBack  on a loading thread: the old picture decoded again from its file's bytes.
+//   BringingBack  on a loading thread: the old picture decoded again from its file's bytes, and
+//                 its marks made again.
 //     -> BroughtBack  both boxes show it again, with its marks.
 //     -> Lost     not even the memory for it was left: both boxes are empty, and the message
 //                 says so.

@@ -295,6 +295,7 @@ private slots:
         QTest::newRow("larger") << QSize(400, 300) << "unchanged";
         QTest::newRow("same size, old file changed since") << QSize(300, 300) << "changed";
         QTest::newRow("same size, old file removed since") << QSize(300, 300) << "removed";
+        QTest::newRow("same size, marks taken away by Reset") << QSize(300, 300) << "reset";
     }
     void readErrorPartWayBringsThePictureBack()
     {
@@ -306,14 +307,16 @@ private slots:
             openFile(window, QStringLiteral("first.jpg"),
                      picturefixtures::encodeJpeg(picturefixtures::noiseFixture(300, 300, 1)));
         searchLowSaturation(window);
+        if (oldFile == "reset")
+            window.cmdBt[2]->click();
         window.PicPhoto->move(-30, -40);
         window.DownX = 12;
         window.DownY = 34;
         const QImage unmarked = window.PicOrg->picture().copy();
         const QImage seen = window.PicPhoto->bitmap().copy();
         const int shownColumns = window.PicPhoto->marks().shownColumns();
-        QCOMPARE(shownColumns, 300);
-        QVERIFY(seen != unmarked); // marks are shown
+        QCOMPARE(shownColumns, oldFile == "reset" ? 0 : 300);
+        QCOMPARE(seen != unmarked, oldFile != "reset"); // marks are shown
         const uchar* const memory = window.PicOrg->picture().constBits();
         QList<PhotoOpener::State> states;
         bool marksLetGo = false; // their memory, while the new picture is decoded
