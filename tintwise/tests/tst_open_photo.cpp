@@ -383,14 +383,7 @@ private slots:
                  picturefixtures::encodeJpeg(picturefixtures::noiseFixture(900, 700, 1)));
         QSignalSpy downs(window.PicPhoto, &PictureBox::MouseDown);
         QSignalSpy moves(window.PicPhoto, &PictureBox::MouseMove);
-        const QPoint viewport = window.PicPan->mapTo(&window, QPoint(0, 0));
-        auto drag = [&window, viewport] {
-            screenpointer::moveTo(&window, viewport + QPoint(40, 30));
-            screenpointer::press(&window, viewport + QPoint(40, 30));
-            screenpointer::moveTo(&window, viewport + QPoint(20, 10), Qt::LeftButton);
-            screenpointer::release(&window, viewport + QPoint(20, 10));
-            screenpointer::moveTo(&window, viewport + QPoint(50, 50));
-        };
+        auto drag = [&window] { dragOverTheViewport(window); };
 
         const std::unique_ptr<QLabel> still = showStillOver(*window.PicPan);
         const QString caption = window.windowTitle();
@@ -492,10 +485,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         openFile(window, QStringLiteral("first.jpg"),
                  picturefixtures::encodeJpeg(picturefixtures::noiseFixture(900, 700, 1)));
+        const QString caption = window.windowTitle();
         QSignalSpy downs(window.PicPhoto, &PictureBox::MouseDown);
         QSignalSpy moves(window.PicPhoto, &PictureBox::MouseMove);
-        const QString caption = window.windowTitle();
-        const QPoint viewport = window.PicPan->mapTo(&window, QPoint(0, 0));
         bool checked = false;
         bool stillUp = false, released = false, disabled = false, stayedOpen = false;
         QStringList saidOnClose;
@@ -509,11 +501,7 @@ private slots:
             released = !window.PicOrg->hasPicture() && !window.PicPhoto->hasPicture();
             disabled = window.Busy && !window.cmdBt[0]->isEnabled() && !window.cmdBt[5]->isEnabled()
                        && !window.HSSatu->isEnabled();
-            screenpointer::moveTo(&window, viewport + QPoint(40, 30));
-            screenpointer::press(&window, viewport + QPoint(40, 30));
-            screenpointer::moveTo(&window, viewport + QPoint(20, 10), Qt::LeftButton);
-            screenpointer::release(&window, viewport + QPoint(20, 10));
-            screenpointer::moveTo(&window, viewport + QPoint(50, 50));
+            dragOverTheViewport(window);
             const QStringList before = m_messages;
             window.close();
             stayedOpen = window.isVisible();
@@ -561,6 +549,17 @@ private slots:
     }
 
 private:
+    // A press, a drag to the upper left, a release and a plain move, over the viewport.
+    static void dragOverTheViewport(frmMain& window)
+    {
+        const QPoint viewport = window.PicPan->mapTo(&window, QPoint(0, 0));
+        screenpointer::moveTo(&window, viewport + QPoint(40, 30));
+        screenpointer::press(&window, viewport + QPoint(40, 30));
+        screenpointer::moveTo(&window, viewport + QPoint(20, 10), Qt::LeftButton);
+        screenpointer::release(&window, viewport + QPoint(20, 10));
+        screenpointer::moveTo(&window, viewport + QPoint(50, 50));
+    }
+
     // Writes the file and opens it through the window's Open command.
     QString openFile(frmMain& window, const QString& name, const QByteArray& bytes)
     {
