@@ -60,8 +60,8 @@ QByteArray percentCell(qint64 count, qint64 pixels)
 
 QByteArray heading(const QByteArray& key, const QByteArray& label, bool number)
 {
-    return QByteArray(number ? "<th class=\"number\">" : "<th>") + "<button type=\"button\" data-key=\""
-           + key + "\">" + label + "</button></th>";
+    return QByteArray(number ? "<th class=\"number\">" : "<th>")
+           + "<button type=\"button\" data-key=\"" + key + "\">" + label + "</button></th>";
 }
 
 } // namespace
@@ -108,23 +108,23 @@ QByteArray HtmlPage::start() const
     QByteArray marks;
     if (mono) {
         search = Text::tr("Mono/gray search, colour range %1").arg(m_search.colourRange);
-        marks = swatch(QStringLiteral("red"))
-                + htmlEscaped(Text::tr("red: red, green and blue equal"));
+        marks =
+            swatch(QStringLiteral("red")) + htmlEscaped(Text::tr("red: red, green and blue equal"));
         if (m_search.colourRange > 0)
-            marks += "; " + swatch(QStringLiteral("yellow"))
-                     + htmlEscaped(Text::tr("yellow: they differ by no more than %1")
-                                       .arg(m_search.colourRange));
-    } else {
-        search = m_search.checkZero
-                     ? Text::tr("Low-saturation search, threshold %1%, check 0%")
-                           .arg(m_search.threshold)
-                     : Text::tr("Low-saturation search, threshold %1%").arg(m_search.threshold);
-        marks = swatch(QStringLiteral("cyan"))
+            marks +=
+                "; " + swatch(QStringLiteral("yellow"))
                 + htmlEscaped(
-                    Text::tr("cyan: saturation from 1% to %1%").arg(m_search.threshold));
+                    Text::tr("yellow: they differ by no more than %1").arg(m_search.colourRange));
+    } else {
+        search =
+            m_search.checkZero
+                ? Text::tr("Low-saturation search, threshold %1%, check 0%").arg(m_search.threshold)
+                : Text::tr("Low-saturation search, threshold %1%").arg(m_search.threshold);
+        marks = swatch(QStringLiteral("cyan"))
+                + htmlEscaped(Text::tr("cyan: saturation from 1% to %1%").arg(m_search.threshold));
         if (m_search.checkZero)
-            marks += "; " + swatch(QStringLiteral("red"))
-                     + htmlEscaped(Text::tr("red: saturation 0%"));
+            marks +=
+                "; " + swatch(QStringLiteral("red")) + htmlEscaped(Text::tr("red: saturation 0%"));
     }
     QStringList walk;
     if (m_hidden)
@@ -135,8 +135,8 @@ QByteArray HtmlPage::start() const
     const QString other = mono ? Text::tr("Yellow") : Text::tr("Cyan");
     const QByteArray otherKey = m_other.toLatin1();
     const QByteArray policy = "default-src 'none'; img-src data:; style-src "
-                              + hashSource(pageStyle()) + "; script-src "
-                              + hashSource(pageScript()) + "; base-uri 'none'; form-action 'none'";
+                              + hashSource(pageStyle()) + "; script-src " + hashSource(pageScript())
+                              + "; base-uri 'none'; form-action 'none'";
     const QByteArray version = QByteArray(kReportProgram) + ' ' + ProjectVersion::Text;
 
     QByteArray page;
@@ -145,18 +145,21 @@ QByteArray HtmlPage::start() const
             + "\">\n<head>\n<meta charset=\"utf-8\"/>\n"
               "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"/>\n"
               "<meta http-equiv=\"Content-Security-Policy\" content=\""
-            + policy + "\"/>\n<meta name=\"generator\" content=\"" + htmlEscaped(QString::fromUtf8(version))
-            + "\"/>\n<title>" + htmlEscaped(Text::tr("Tintwise report: %1").arg(search))
-            + "</title>\n<style>" + pageStyle()
-            + "</style>\n<script type=\"application/json\" id=\"settings\">" + m_settingsJson
-            + "</script>\n</head>\n<body>\n<header>\n<h1>" + htmlEscaped(Text::tr("Tintwise report"))
-            + "</h1>\n<p class=\"search\">" + htmlEscaped(search) + ": " + marks + ".</p>\n";
+            + policy + "\"/>\n<meta name=\"generator\" content=\""
+            + htmlEscaped(QString::fromUtf8(version)) + "\"/>\n<title>"
+            + htmlEscaped(Text::tr("Tintwise report: %1").arg(search)) + "</title>\n<style>"
+            + pageStyle() + "</style>\n<script type=\"application/json\" id=\"settings\">"
+            + m_settingsJson + "</script>\n</head>\n<body>\n<header>\n<h1>"
+            + htmlEscaped(Text::tr("Tintwise report")) + "</h1>\n<p class=\"search\">"
+            + htmlEscaped(search) + ": " + marks + ".</p>\n";
     if (!walk.isEmpty())
         page += "<p class=\"walk\">" + htmlEscaped(walk.join(QLatin1Char(' '))) + "</p>\n";
-    page += "<p class=\"version\">" + htmlEscaped(QString::fromUtf8(version)) + "</p>\n"
-            "<label><input type=\"checkbox\" id=\"show-marks\" checked=\"checked\"/> "
-            + htmlEscaped(Text::tr("Show the marks")) + "</label>\n</header>\n"
-            "<main>\n<table id=\"pictures\">\n<thead><tr><th></th>"
+    page += "<p class=\"version\">" + htmlEscaped(QString::fromUtf8(version))
+            + "</p>\n"
+              "<label><input type=\"checkbox\" id=\"show-marks\" checked=\"checked\"/> "
+            + htmlEscaped(Text::tr("Show the marks"))
+            + "</label>\n</header>\n"
+              "<main>\n<table id=\"pictures\">\n<thead><tr><th></th>"
             + heading("path", htmlEscaped(Text::tr("Name")), false)
             + heading("width", htmlEscaped(Text::tr("Width")), true)
             + heading("height", htmlEscaped(Text::tr("Height")), true)
@@ -172,8 +175,7 @@ QByteArray HtmlPage::start() const
 QByteArray HtmlPage::row(const PictureReport& report)
 {
     const qint64 pixels = qint64(report.width) * report.height;
-    const qint64 other =
-        m_search.monoMode != 0 ? report.counts.yellow : report.counts.cyan;
+    const qint64 other = m_search.monoMode != 0 ? report.counts.yellow : report.counts.cyan;
     const bool damaged = !report.damage.isEmpty();
     m_damaged += damaged ? 1 : 0;
 
@@ -198,15 +200,14 @@ QByteArray HtmlPage::row(const PictureReport& report)
     if (report.channelBits > 8)
         row += "<span class=\"note\">" + htmlEscaped(Text::tr("reduced to 8 bits")) + "</span>";
     if (!report.writeProblems.isEmpty())
-        row += "<span class=\"note not-written\">" + htmlEscaped(Text::tr("not written"))
-               + "</span>";
+        row +=
+            "<span class=\"note not-written\">" + htmlEscaped(Text::tr("not written")) + "</span>";
     if (damaged)
         row += "<span class=\"message\">" + oneLineEscaped(report.damage) + "</span>";
     for (const QString& problem : report.writeProblems)
         row += "<span class=\"message\">" + oneLineEscaped(problem) + "</span>";
     row += "</td>\n" + numberCell(report.width) + numberCell(report.height)
-           + numberCell(report.counts.red, "number figure")
-           + percentCell(report.counts.red, pixels)
+           + numberCell(report.counts.red, "number figure") + percentCell(report.counts.red, pixels)
            + numberCell(other, "number figure") + percentCell(other, pixels) + "\n</tr>\n";
     return row;
 }
@@ -223,9 +224,9 @@ QByteArray HtmlPage::end() const
         page += "<section id=\"not-read\">\n<h2>"
                 + htmlEscaped(Text::tr("Not read: %1").arg(m_notRead.size())) + "</h2>\n<ul>\n";
         for (const NotRead& file : m_notRead)
-            page += "<li>" + pathSpan(file.path) + "<span class=\"kind\">"
-                    + htmlEscaped(file.kind) + "</span>: <span class=\"message\">"
-                    + oneLineEscaped(file.message) + "</span></li>\n";
+            page += "<li>" + pathSpan(file.path) + "<span class=\"kind\">" + htmlEscaped(file.kind)
+                    + "</span>: <span class=\"message\">" + oneLineEscaped(file.message)
+                    + "</span></li>\n";
         page += "</ul>\n</section>\n";
     }
     page += "<p id=\"summary\">"

@@ -32,9 +32,10 @@ std::array<qint64, 4> countByRows(const QImage& picture, const ReportSearch& sea
     for (int y = 0; y < picture.height(); ++y) {
         search.classifier().classify(reinterpret_cast<const QRgb*>(picture.constScanLine(y)),
                                      picture.width(), codes.data());
-        ReportSearch::tally(codes.data(), picture.width(), byCode);
         if (marks)
-            marks->addRow(y, codes.data());
+            marks->addRow(y, codes.data(), byCode);
+        else
+            ReportSearch::tally(codes.data(), picture.width(), byCode);
     }
     return byCode;
 }
@@ -80,9 +81,10 @@ PictureReport reportPicture(const InputFile& input, const ReportSearch& search,
     }
     std::array<qint64, 4> byCode{};
     for (int y = 0; y < picture.height(); ++y) {
-        ReportSearch::tally(plane.codesOfRow(y), picture.width(), byCode);
         if (thumbnailMarks)
-            thumbnailMarks->addRow(y, plane.codesOfRow(y));
+            thumbnailMarks->addRow(y, plane.codesOfRow(y), byCode);
+        else
+            ReportSearch::tally(plane.codesOfRow(y), picture.width(), byCode);
     }
     report.counts = search.countsOf(byCode);
     report.classified = true;

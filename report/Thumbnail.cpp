@@ -2,9 +2,11 @@
 #include "report/Thumbnail.h"
 
 #include "report/JpegWriting.h"
+#include "report/ReportSearch.h"
 
 #include <QBuffer>
 #include <QImageWriter>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cmath>
@@ -20,36 +22,95 @@ QSize thumbnailSizeOf(QSize size)
     return QSize(side(size.width()), side(size.height()));
 }
 
+namespace {
+
+struct SpanCounts {
+    uint32_t byCode[4];
+};
+
+// The sum of the byte lanes of `lanes`, each at most 255.
+inline uint32_t laneSum(uint64_t lanes)
+{
+    const uint64_t pairs = (lanes & 0x00FF00FF00FF00FFull) + ((lanes >> 8) & 0x00FF00FF00FF00FFull);
+    return uint32_t((pairs * 0x0001000100010001ull) >> 48);
+}
+
+// How many of codes[from, to) hold each code (taken & 3, as ReportSearch::tally takes them),
+// eight codes at a time: a code's low bit and high bit are counted apart in byte lanes, and both
+// together, which gives 1 = low - both, 2 = high - both, 3 = both. Reads no byte at or after
+// `width`.
+SpanCounts countSpan(const MarkTable::Code* codes, int from, int to, int width)
+{
+    constexpr uint64_t kOnes = 0x0101010101010101ull;
+    uint32_t low = 0, high = 0, both = 0;
+    int x = from;
+    while (x < to && x + 8 <= width) {
+        // At most 255 steps before the lanes are added up, so that no lane overflows.
+        uint64_t lowLanes = 0, highLanes = 0, bothLanes = 0;
+        for (int step = 0; step < 255 && x < to && x + 8 <= width; ++step, x += 8) {
+            uint64_t eight = qFromLittleEndian<uint64_t>(codes + x); // byte x first, lowest
+            if (to - x < 8) // the bytes past the span are the next span's: left out
+                eight &= ~uint64_t(0) >> (8 * (8 - (to - x)));
+            const uint64_t lowBits = eight & kOnes;
+            const uint64_t highBits = (eight >> 1) & kOnes;
+            lowLanes += lowBits;
+            highLanes += highBits;
+            bothLanes += lowBits & highBits;
+        }
+        low += laneSum(lowLanes);
+        high += laneSum(highLanes);
+        both += laneSum(bothLanes);
+    }
+    x = std::min(x, to);
+    for (; x < to; ++x) { // the last codes of a row
+        const MarkTable::Code code = codes[x] & 3;
+        low += code & 1;
+        high += code >> 1;
+        both += code == 3;
+    }
+    const uint32_t marked = low + high - both;
+    return {{uint32_t(to - from) - marked, low - both, high - both, both}};
+}
+
+} // namespace
+
 ThumbnailMarks::ThumbnailMarks(QSize pictureSize)
-    : m_picture(pictureSize),
-      m_codes(thumbnailSizeOf(pictureSize), QImage::Format_Indexed8)
+    : m_picture(pictureSize), m_codes(thumbnailSizeOf(pictureSize), QImage::Format_Indexed8)
 {
     const int columns = m_codes.width();
     m_cellEnds.resize(size_t(std::max(columns, 0)));
-    // Cell column c stands for the picture columns [c * w / columns, (c + 1) * w / columns).
+    // Picture column x lies in cell column x * columns / w (rounded down), as the picture's
+    // pixels are spread over the thumbnail's.
     for (int c = 0; c < columns; ++c)
-        m_cellEnds[size_t(c)] = int(qint64(c + 1) * m_picture.width() / columns);
+        m_cellEnds[size_t(c)] = int((qint64(c + 1) * m_picture.width() + columns - 1) / columns);
     m_counts.assign(m_cellEnds.size(), {0, 0, 0, 0});
 }
 
-void ThumbnailMarks::addRow(int y, const MarkTable::Code* codes)
+void ThumbnailMarks::addRow(int y, const MarkTable::Code* codes, std::array<qint64, 4>& byCode)
 {
-    if (m_codes.isNull())
+    if (m_codes.isNull()) {
+        ReportSearch::tally(codes, m_picture.width(), byCode);
         return;
-    const int rows = m_codes.height();
-    // Cell row r stands for the picture rows [r * h / rows, (r + 1) * h / rows): the rows before
-    // y's are complete.
-    while (m_cellRow < rows && qint64(m_cellRow + 1) * m_picture.height() / rows <= y)
-        finishCellRow();
-    int x = 0;
-    for (size_t c = 0; c < m_cellEnds.size(); ++c) {
-        uint32_t byCode[4] = {0, 0, 0, 0};
-        for (const int end = m_cellEnds[c]; x < end; ++x)
-            ++byCode[codes[x] & 3];
-        std::array<uint32_t, 4>& counts = m_counts[c];
-        for (int code = 1; code < 4; ++code)
-            counts[size_t(code)] += byCode[code];
     }
+    const int rows = m_codes.height();
+    // Likewise row y lies in cell row y * rows / h: the cell rows before it are complete.
+    while (m_cellRow < rows && qint64(y) * rows / m_picture.height() > m_cellRow)
+        finishCellRow();
+    const int width = m_picture.width();
+    uint32_t rowCounts[4] = {0, 0, 0, 0};
+    int from = 0;
+    for (size_t c = 0; c < m_cellEnds.size(); ++c) {
+        const int to = m_cellEnds[c];
+        const SpanCounts span = countSpan(codes, from, to, width);
+        std::array<uint32_t, 4>& counts = m_counts[c];
+        for (int code = 0; code < 4; ++code) {
+            counts[size_t(code)] += span.byCode[code];
+            rowCounts[code] += span.byCode[code];
+        }
+        from = to;
+    }
+    for (int code = 0; code < 4; ++code)
+        byCode[size_t(code)] += rowCounts[code];
     if (y == m_picture.height() - 1)
         while (m_cellRow < rows)
             finishCellRow();
@@ -94,10 +155,17 @@ Thumbnail makeThumbnail(const QImage& picture, const ThumbnailMarks& marks,
     const QImage& codes = marks.codes();
     if (codes.isNull())
         return thumbnail;
+    // 4 x 4 samples a thumbnail pixel, each the picture pixel nearest its place, averaged.
+    constexpr int kSamples = 4;
+    const QSize sampled = codes.size() * kSamples;
+    const QImage samples =
+        sampled.width() < picture.width() && sampled.height() < picture.height()
+            ? picture.scaled(sampled, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+            : picture;
     const QImage small =
         codes.size() == picture.size()
             ? picture
-            : picture.scaled(codes.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+            : samples.scaled(codes.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                   .convertToFormat(QImage::Format_RGB32);
     QString problem;
     thumbnail.jpeg = jpegOf(small, kThumbnailJpegQuality, problem);

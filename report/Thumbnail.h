@@ -2,7 +2,9 @@
 #pragma once
 // A picture made small for the report's page, with its marks drawn over it as the window draws
 // them: at most kThumbnailSide pixels on its longer side, never enlarged. The picture is reduced
-// by averaging; the marks are not averaged away: a thumbnail pixel shows a mark when any pixel
+// by averaging 4 x 4 samples spread evenly over each thumbnail pixel (averaging every pixel of a
+// 24-megapixel picture would cost more than the rest of its report); the marks are not averaged
+// away, and every pixel counts: a thumbnail pixel shows a mark when any pixel
 // it stands for is marked, in the colour of the mark that covers most of them (red on a tie), so
 // a single marked pixel stays one pixel of its colour. Made on the worker that holds the picture;
 // only the small encoded images are kept.
@@ -29,8 +31,10 @@ class ThumbnailMarks {
 public:
     explicit ThumbnailMarks(QSize pictureSize);
 
-    // Row y of the picture's codes; rows come in order, each once.
-    void addRow(int y, const MarkTable::Code* codes);
+    // Row y of the picture's codes; rows come in order, each once. The row's codes are tallied
+    // into `byCode` on the way (as ReportSearch::tally does), so that a picture with a thumbnail
+    // still has each code read once.
+    void addRow(int y, const MarkTable::Code* codes, std::array<qint64, 4>& byCode);
     // One code per thumbnail pixel (Format_Indexed8, no colour table), once every row is added.
     const QImage& codes() const { return m_codes; }
 
@@ -39,15 +43,15 @@ private:
 
     QSize m_picture;
     QImage m_codes;
-    std::vector<int> m_cellEnds;             // the first picture column after each cell column
+    std::vector<int> m_cellEnds; // the first picture column after each cell column
     std::vector<std::array<uint32_t, 4>> m_counts; // the current cell row's counts by code
     int m_cellRow = 0;
 };
 
 struct Thumbnail {
-    QSize size;           // empty: none
-    QByteArray jpeg;      // the reduced picture, without marks
-    QByteArray marksPng;  // the marks alone over transparency, to draw over it; empty: no mark
+    QSize size;          // empty: none
+    QByteArray jpeg;     // the reduced picture, without marks
+    QByteArray marksPng; // the marks alone over transparency, to draw over it; empty: no mark
 };
 
 // The thumbnail of `picture` (Format_RGB32) with the marks gathered, in the colours of `palette`
