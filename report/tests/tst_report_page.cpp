@@ -12,8 +12,8 @@
 #include <QCryptographicHash>
 #include <QJsonDocument>
 #include <QRandomGenerator>
-#include <QXmlStreamReader>
 #include <QtTest>
+#include <QXmlStreamReader>
 
 #include <vector>
 
@@ -51,14 +51,16 @@ ReadPage readPage(const QByteArray& page)
                 if (attribute.name().startsWith(QLatin1String("on"), Qt::CaseInsensitive))
                     read.eventAttributes << attribute.name().toString();
             if (xml.name() == QLatin1String("meta")
-                && attributes.value(QLatin1String("http-equiv")) == QLatin1String("Content-Security-Policy"))
+                && attributes.value(QLatin1String("http-equiv"))
+                       == QLatin1String("Content-Security-Policy"))
                 read.policy = attributes.value(QLatin1String("content")).toString();
-            if (xml.name() == QLatin1String("tr") && attributes.hasAttribute(QLatin1String("data-index")))
+            if (xml.name() == QLatin1String("tr")
+                && attributes.hasAttribute(QLatin1String("data-index")))
                 read.rowClasses << attributes.value(QLatin1String("class")).toString();
             const QString elementClass = attributes.value(QLatin1String("class")).toString();
             if (elementClass == QLatin1String("search") || elementClass == QLatin1String("version")
                 || attributes.value(QLatin1String("id")) == QLatin1String("summary")) {
-                QString& whole = elementClass == QLatin1String("search") ? read.search
+                QString& whole = elementClass == QLatin1String("search")    ? read.search
                                  : elementClass == QLatin1String("version") ? read.version
                                                                             : read.summary;
                 whole = xml.readElementText(QXmlStreamReader::IncludeChildElements);
@@ -133,8 +135,9 @@ QByteArray pageOf(HtmlPage& page, const std::vector<PictureReport>& reports)
 
 QString hashOf(const QString& text)
 {
-    return QStringLiteral("'sha256-%1'").arg(QString::fromLatin1(
-        QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256).toBase64()));
+    return QStringLiteral("'sha256-%1'")
+        .arg(QString::fromLatin1(
+            QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256).toBase64()));
 }
 
 const char* const kHostileNames[] = {
@@ -162,8 +165,8 @@ private slots:
         QStringList shown;
         for (const char* name : kHostileNames) {
             PictureReport report = classified(name, 4, 2, 3);
-            report.damage = QStringLiteral("cut short in <b>%1</b> & more\nlines")
-                                .arg(QString::fromUtf8(name));
+            report.damage =
+                QStringLiteral("cut short in <b>%1</b> & more\nlines").arg(QString::fromUtf8(name));
             reports.push_back(report);
             shown << displayPath(name);
         }
@@ -204,7 +207,8 @@ private slots:
         QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
         QVERIFY(read.policy.startsWith(QLatin1String("default-src 'none'; img-src data:;")));
         QVERIFY(read.policy.contains(QStringLiteral("style-src ") + hashOf(read.style) + ';'));
-        QVERIFY(read.policy.contains(QStringLiteral("script-src ") + hashOf(read.scripts[1]) + ';'));
+        QVERIFY(
+            read.policy.contains(QStringLiteral("script-src ") + hashOf(read.scripts[1]) + ';'));
         QCOMPARE(read.style, QString::fromUtf8(pageStyle()));
     }
 
@@ -244,7 +248,8 @@ private slots:
         const ReadPage read = readPage(pageOf(page, {}));
         QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
         QCOMPARE(read.search, search);
-        QCOMPARE(read.title, QStringLiteral("Tintwise report: ") + search.section(QLatin1Char(':'), 0, 0));
+        QCOMPARE(read.title,
+                 QStringLiteral("Tintwise report: ") + search.section(QLatin1Char(':'), 0, 0));
         QCOMPARE(read.version, QStringLiteral("tintwise-report " TINTWISE_VERSION));
         QCOMPARE(read.scripts[0].mid(5).toUtf8() + '\n', runSettingsJson(options));
         QCOMPARE(read.summary, QStringLiteral("Pictures classified: 0; damaged: 0; not read: 0."));
@@ -261,16 +266,16 @@ private slots:
         PictureReport deep = classified("deep.png", 2, 2, 0);
         deep.channelBits = 16;
         deep.writeProblems << QStringLiteral("m/deep.png.jpg cannot be written: No space.");
-        page.notRead("gone.jpg", QStringLiteral("refused"), QStringLiteral("The file does not exist."));
-        page.notRead("locked", QStringLiteral("not searched"), QStringLiteral("Permission denied."));
-        const ReadPage read =
-            readPage(pageOf(page, {classified("a.jpg", 1, 1, 1), damaged, deep}));
+        page.notRead("gone.jpg", QStringLiteral("refused"),
+                     QStringLiteral("The file does not exist."));
+        page.notRead("locked", QStringLiteral("not searched"),
+                     QStringLiteral("Permission denied."));
+        const ReadPage read = readPage(pageOf(page, {classified("a.jpg", 1, 1, 1), damaged, deep}));
         QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
         QCOMPARE(read.rowClasses, (QStringList{"picture", "picture damaged", "picture"}));
         QCOMPARE(read.notes, (QStringList{"damaged", "reduced to 8 bits", "not written"}));
-        QCOMPARE(read.messages,
-                 (QStringList{damaged.damage, deep.writeProblems.first(),
-                              "The file does not exist.", "Permission denied."}));
+        QCOMPARE(read.messages, (QStringList{damaged.damage, deep.writeProblems.first(),
+                                             "The file does not exist.", "Permission denied."}));
         QCOMPARE(read.kinds, (QStringList{"refused", "not searched"}));
         QCOMPARE(read.summary, QStringLiteral("Pictures classified: 3; damaged: 1; not read: 2."));
     }
