@@ -149,8 +149,8 @@ private slots:
         writeFile(in + "cut short.jpg", jpeg.left(jpeg.size() / 2));
         writeFile(in + "notes.jpg", "not a picture\n");
 
-        const ReportRun run =
-            runReport({"--mono", "--range=2", "-f", "jsonl", "--html=page.html", "in"}, m_dir.path());
+        const ReportRun run = runReport(
+            {"--mono", "--range=2", "-f", "jsonl", "--html=page.html", "in"}, m_dir.path());
         QCOMPARE(run.exitCode, 1); // notes.jpg is refused
         for (const QByteArray& line : run.outLines()) {
             const QJsonObject row = QJsonDocument::fromJson(line).object();
@@ -186,7 +186,8 @@ private slots:
         QVERIFY(qAbs(yellow.box.right() + 1 - blue.box.left()) <= 1);
         QVERIFY(qAbs(blue.box.right() + 1 - red.box.left() - 256) <= 1);
         for (const Found& third : {red, yellow, blue})
-            QVERIFY2(qAbs(third.box.width() - 85) <= 2, qPrintable(QString::number(third.box.width())));
+            QVERIFY2(qAbs(third.box.width() - 85) <= 2,
+                     qPrintable(QString::number(third.box.width())));
 
         const Found green = find(shot, shot.rect(), near(kDotGreen));
         QCOMPARE(green.box.size(), QSize(256, 171));
@@ -202,9 +203,9 @@ private slots:
         QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("pale")));
         writeFile(m_dir.filePath(QStringLiteral("pale/pale.png")),
                   picturefixtures::encodeWithQt(grayAndPale(), "PNG"));
-        const ReportRun run = runReport({"--low-saturation", "--threshold=10", "--check-zero",
-                                         "--html=pale.html", "pale"},
-                                        m_dir.path());
+        const ReportRun run = runReport(
+            {"--low-saturation", "--threshold=10", "--check-zero", "--html=pale.html", "pale"},
+            m_dir.path());
         QCOMPARE(run.exitCode, 0);
         const QImage shot = screenshot(QStringLiteral("pale.html"), QSize(900, 500));
         // The rows of the thumbnail: those with more cyan than a swatch in the header has.
@@ -242,7 +243,8 @@ private slots:
         QVERIFY2(!dom.isEmpty(), "chromium gave no document");
 
         std::vector<int> shown;
-        static const QRegularExpression row(QStringLiteral("<tr class=\"picture[^\"]*\" data-index=\"(\\d+)\""));
+        static const QRegularExpression row(
+            QStringLiteral("<tr class=\"picture[^\"]*\" data-index=\"(\\d+)\""));
         for (const QRegularExpressionMatch& match : row.globalMatch(QString::fromUtf8(dom)))
             shown.push_back(match.captured(1).toInt());
 
@@ -260,8 +262,10 @@ private slots:
         });
         QCOMPARE(shown, expected);
         // The heading says how the rows are sorted.
-        const QString heading = QStringLiteral("<th class=\"number\" aria-sort=\"%1\"><button type=\"button\" data-key=\"%2\">")
-                                    .arg(descending ? "descending" : "ascending", key);
+        const QString heading =
+            QStringLiteral(
+                "<th class=\"number\" aria-sort=\"%1\"><button type=\"button\" data-key=\"%2\">")
+                .arg(descending ? "descending" : "ascending", key);
         QVERIFY2(dom.contains(heading.toUtf8()), qPrintable(heading));
     }
 
@@ -272,19 +276,28 @@ private slots:
         QVERIFY(!dom.isEmpty());
         QVERIFY(dom.contains("<title>Tintwise report: Mono/gray search, colour range 2</title>"));
         QVERIFY(!dom.contains("<img src=\"x\""));
-        QVERIFY(!QRegularExpression(QStringLiteral("<[^>]*\\sonerror=")).match(QString::fromUtf8(dom)).hasMatch());
-        QVERIFY(dom.contains("<span class=\"path\">in/&lt;img src=x onerror=\"document.title='injected'\"&gt;&amp;amp;'\\n.png</span>"));
+        QVERIFY(!QRegularExpression(QStringLiteral("<[^>]*\\sonerror="))
+                     .match(QString::fromUtf8(dom))
+                     .hasMatch());
+        QVERIFY(dom.contains("<span class=\"path\">in/&lt;img src=x "
+                             "onerror=\"document.title='injected'\"&gt;&amp;amp;'\\n.png</span>"));
         QCOMPARE(dom.count("<script"), 2);
         QVERIFY(dom.contains("<span class=\"note damaged\">damaged</span>"));
-        QVERIFY(dom.contains("<span class=\"path\">in/notes.jpg</span><span class=\"kind\">refused</span>"));
+        QVERIFY(dom.contains(
+            "<span class=\"path\">in/notes.jpg</span><span class=\"kind\">refused</span>"));
     }
 
 private:
     QStringList chromiumArguments(const QString& userData) const
     {
-        QStringList arguments{"--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
-                              "--disable-background-networking", "--disable-component-update",
-                              "--disable-sync", "--user-data-dir=" + userData};
+        QStringList arguments{"--headless",
+                              "--disable-gpu",
+                              "--disable-quic",
+                              "--no-first-run",
+                              "--disable-background-networking",
+                              "--disable-component-update",
+                              "--disable-sync",
+                              "--user-data-dir=" + userData};
         if (::geteuid() == 0) // Chromium's sandbox refuses to run as root
             arguments << QStringLiteral("--no-sandbox");
         return arguments;
