@@ -200,6 +200,34 @@ private slots:
         }
     }
 
+    // The page of --html: every word a person reads on it is translated, but for the names,
+    // the program's name and version; refused and damaged files, the settings and the headings
+    // among them.
+    void page_data()
+    {
+        QTest::addColumn<QStringList>("search");
+        QTest::newRow("mono") << QStringList{"--mono", "--range=2"};
+        QTest::newRow("low saturation") << QStringList{"-l", "-t", "5", "-z", "--hidden"};
+    }
+    void page()
+    {
+        QFETCH(QStringList, search);
+        const Printed printed =
+            runCommand(search + QStringList{"--html=page.html", "in", "gone.jpg"}, m_dir.path());
+        QCOMPARE(printed.status, 1);
+        QFile file(m_dir.filePath(QStringLiteral("page.html")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QString page = QString::fromUtf8(file.readAll());
+        for (const char* pattern :
+             {"<style>.*?</style>", "<script.*?</script>", "<span class=\"path\">.*?</span>",
+              "<p class=\"version\">.*?</p>", "<[^>]*>", "&[a-z0-9#]+;"})
+            page.remove(QRegularExpression(QString::fromLatin1(pattern),
+                                           QRegularExpression::DotMatchesEverythingOption));
+        QVERIFY2(!hasWords(page), qPrintable(untranslatedPart(page)));
+        QVERIFY(page.contains(QStringLiteral("⟦refused⟧")));
+        QVERIFY(page.contains(QStringLiteral("⟦damaged⟧")));
+    }
+
     // The marked headings are wider than the columns' numbers: each column widens to its heading
     // and the numbers stay under it, right-aligned.
     void tableColumnsFitTheirHeadings()
