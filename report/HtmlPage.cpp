@@ -45,15 +45,25 @@ QByteArray sortValue(double value)
     return QByteArray::number(value, 'g', 17);
 }
 
-QByteArray numberCell(qint64 value, const char* classes = "number")
+// A count for reading: its digits in groups of three, apart by a narrow no-break space, as in
+// every language (24 000 000).
+QByteArray grouped(qint64 value)
 {
-    return QByteArray("<td class=\"") + classes + "\" data-value=\"" + QByteArray::number(value)
-           + "\">" + QByteArray::number(value) + "</td>";
+    QByteArray digits = QByteArray::number(value);
+    for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
+        digits.insert(at, "\u202f");
+    return digits;
+}
+
+QByteArray numberCell(qint64 value, bool grouping)
+{
+    return "<td class=\"number\" data-value=\"" + QByteArray::number(value) + "\">"
+           + (grouping ? grouped(value) : QByteArray::number(value)) + "</td>";
 }
 
 QByteArray percentCell(qint64 count, qint64 pixels)
 {
-    return "<td class=\"number\" data-value=\""
+    return "<td class=\"number figure\" data-value=\""
            + sortValue(pixels > 0 ? double(count) / double(pixels) : 0.0) + "\">"
            + percentText(count, pixels).toLatin1() + "</td>";
 }
@@ -206,9 +216,9 @@ QByteArray HtmlPage::row(const PictureReport& report)
         row += "<span class=\"message\">" + oneLineEscaped(report.damage) + "</span>";
     for (const QString& problem : report.writeProblems)
         row += "<span class=\"message\">" + oneLineEscaped(problem) + "</span>";
-    row += "</td>\n" + numberCell(report.width) + numberCell(report.height)
-           + numberCell(report.counts.red, "number figure") + percentCell(report.counts.red, pixels)
-           + numberCell(other, "number figure") + percentCell(other, pixels) + "\n</tr>\n";
+    row += "</td>\n" + numberCell(report.width, false) + numberCell(report.height, false)
+           + numberCell(report.counts.red, true) + percentCell(report.counts.red, pixels)
+           + numberCell(other, true) + percentCell(other, pixels) + "\n</tr>\n";
     return row;
 }
 

@@ -51,7 +51,7 @@ body.no-marks .thumb img.marks { visibility: hidden; }
 .message { display: block; max-width: 32em; margin-top: 2px; color: var(--muted);
   font-size: 12px; overflow-wrap: anywhere; }
 #not-read ul { margin: 0; padding: 0; list-style: none; }
-#not-read li { padding: 6px 0; border-bottom: 1px solid var(--line); }
+#not-read li { padding: 4px 0; }
 #not-read .kind { color: var(--warn); }
 #not-read .message { display: inline; font-size: inherit; }
 )css");
