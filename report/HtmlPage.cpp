@@ -22,11 +22,9 @@ QByteArray hashSource(const QByteArray& text)
            + '\'';
 }
 
-QByteArray oneLineEscaped(QString text)
+QByteArray oneLineEscaped(const QString& text)
 {
-    text.replace(QLatin1String("\r\n"), QLatin1String(" "));
-    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return htmlEscaped(text.simplified());
+    return htmlEscaped(oneLine(text));
 }
 
 QByteArray pathSpan(const QByteArray& path)

@@ -57,14 +57,6 @@ int writeError(int error, const QByteArray& file = QByteArray())
     return SomethingFailed;
 }
 
-// One line, however many lines the message has.
-QString oneLine(QString text)
-{
-    text.replace(QLatin1String("\r\n"), QLatin1String(" "));
-    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return text.simplified();
-}
-
 // The standard error: problems, one line each, and on a terminal the progress line, which is
 // taken away before anything else is written to the terminal and drawn again after it; and the
 // rows on the standard output, whose first failed write is kept.

@@ -137,6 +137,44 @@ void ThumbnailMarks::finishCellRow()
 
 namespace {
 
+// Each pixel of the reduced picture is the average of 4 x 4 picture pixels spread evenly over
+// the area it stands for: the one under the middle of each sixteenth of that area.
+QImage reduced(const QImage& picture, QSize size)
+{
+    constexpr int kSamples = 4;
+    QImage small(size, QImage::Format_RGB32);
+    if (small.isNull())
+        return small;
+    const auto samplesAlong = [](int from, int to) {
+        std::vector<int> at(size_t(to) * kSamples);
+        for (size_t i = 0; i < at.size(); ++i)
+            at[i] = int((2 * qint64(i) + 1) * from / (2 * qint64(at.size())));
+        return at;
+    };
+    const std::vector<int> xs = samplesAlong(picture.width(), size.width());
+    const std::vector<int> ys = samplesAlong(picture.height(), size.height());
+    for (int ty = 0; ty < size.height(); ++ty) {
+        auto* out = reinterpret_cast<QRgb*>(small.scanLine(ty));
+        for (int tx = 0; tx < size.width(); ++tx) {
+            uint32_t red = 0, green = 0, blue = 0;
+            for (int j = 0; j < kSamples; ++j) {
+                const auto* row = reinterpret_cast<const QRgb*>(
+                    picture.constScanLine(ys[size_t(ty * kSamples + j)]));
+                for (int i = 0; i < kSamples; ++i) {
+                    const QRgb pixel = row[xs[size_t(tx * kSamples + i)]];
+                    red += uint32_t(qRed(pixel));
+                    green += uint32_t(qGreen(pixel));
+                    blue += uint32_t(qBlue(pixel));
+                }
+            }
+            constexpr uint32_t n = kSamples * kSamples;
+            out[tx] =
+                qRgb(int((red + n / 2) / n), int((green + n / 2) / n), int((blue + n / 2) / n));
+        }
+    }
+    return small;
+}
+
 QByteArray pngOf(const QImage& image)
 {
     QByteArray encoded;
@@ -155,18 +193,9 @@ Thumbnail makeThumbnail(const QImage& picture, const ThumbnailMarks& marks,
     const QImage& codes = marks.codes();
     if (codes.isNull())
         return thumbnail;
-    // 4 x 4 samples a thumbnail pixel, each the picture pixel nearest its place, averaged.
-    constexpr int kSamples = 4;
-    const QSize sampled = codes.size() * kSamples;
-    const QImage samples =
-        sampled.width() < picture.width() && sampled.height() < picture.height()
-            ? picture.scaled(sampled, Qt::IgnoreAspectRatio, Qt::FastTransformation)
-            : picture;
-    const QImage small =
-        codes.size() == picture.size()
-            ? picture
-            : samples.scaled(codes.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                  .convertToFormat(QImage::Format_RGB32);
+    const QImage small = codes.size() == picture.size() ? picture : reduced(picture, codes.size());
+    if (small.isNull())
+        return thumbnail;
     QString problem;
     thumbnail.jpeg = jpegOf(small, kThumbnailJpegQuality, problem);
     if (!problem.isEmpty())
