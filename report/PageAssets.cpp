@@ -44,7 +44,8 @@ td.thumbnail { width: 256px; padding-left: 0; }
 .thumb img.marks { position: absolute; top: 0; left: 0; width: 100%; height: 100%;
   image-rendering: pixelated; }
 body.no-marks .thumb img.marks { visibility: hidden; }
-.path { display: block; max-width: 32em; overflow-wrap: anywhere; font-weight: 500; }
+.path { display: block; max-width: 32em; overflow-wrap: anywhere; font-weight: 500;
+  unicode-bidi: isolate; }
 .note { display: inline-block; margin: 6px 6px 0 0; padding: 0 6px; border: 1px solid;
   border-radius: 3px; font-size: 12px; color: var(--muted); }
 .note.damaged, .note.not-written { color: var(--warn); }
