@@ -258,8 +258,9 @@ int runReportCommand(int argc, char* argv[])
         if (drawnAt >= 0 && now - drawnAt < 200 && finished < inputs.files.size())
             return;
         drawnAt = now;
-        messages.progress(
-            progressText(finished, inputs.files.size(), double(now) / 1000.0, columns));
+        // In nanoseconds: pictures finished within the first millisecond still give a rate.
+        messages.progress(progressText(finished, inputs.files.size(),
+                                       double(clock.nsecsElapsed()) / 1e9, columns));
     };
     runBatch(inputs.files, jobs, calls);
     messages.end();
