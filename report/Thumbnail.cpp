@@ -2,10 +2,9 @@
 #include "report/Thumbnail.h"
 
 #include "report/JpegWriting.h"
+#include "report/MarkFiles.h"
 #include "report/ReportSearch.h"
 
-#include <QBuffer>
-#include <QImageWriter>
 #include <QtEndian>
 
 #include <algorithm>
@@ -175,15 +174,6 @@ QImage reduced(const QImage& picture, QSize size)
     return small;
 }
 
-QByteArray pngOf(const QImage& image)
-{
-    QByteArray encoded;
-    QBuffer buffer(&encoded);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "png");
-    return writer.write(image) ? encoded : QByteArray();
-}
-
 } // namespace
 
 Thumbnail makeThumbnail(const QImage& picture, const ThumbnailMarks& marks,
@@ -211,7 +201,7 @@ Thumbnail makeThumbnail(const QImage& picture, const ThumbnailMarks& marks,
         QImage overlay = codes;
         overlay.setColorTable({qRgba(0, 0, 0, 0), palette[1] | 0xff000000u,
                                palette[2] | 0xff000000u, palette[3] | 0xff000000u});
-        thumbnail.marksPng = pngOf(overlay);
+        thumbnail.marksPng = pngOf(overlay, problem);
     }
     return thumbnail;
 }

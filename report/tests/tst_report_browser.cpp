@@ -75,13 +75,6 @@ QImage grayAndPale()
 
 const QByteArray kHostileName = "<img src=x onerror=\"document.title='injected'\">&amp;'\n.png";
 
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
 // The pixels of an image with a property, and where they are.
 struct Found {
     QRect box;

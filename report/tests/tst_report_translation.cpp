@@ -10,6 +10,7 @@
 #include "report/ProgressLine.h"
 #include "report/ReportCommand.h"
 #include "report/ReportOptions.h"
+#include "report/tests/ReportProcess.h"
 
 #include <QDir>
 #include <QFile>
@@ -81,13 +82,6 @@ Printed runCommand(const QStringList& arguments, const QString& folder)
     printed.out = linesOf(out);
     printed.err = linesOf(err);
     return printed;
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
 }
 
 } // namespace
