@@ -11,7 +11,7 @@
 #include "cindral/engine/PanelFileLocation.h"
 #include "cindral/engine/PanelTable.h"
 #include "cindral/engine/Popups.h"
-#include "cindral/engine/RunTimeTest.h"
+#include "cindral/engine/RunTimeTesting.h"
 
 #include <QAbstractButton>
 #include <QBuffer>

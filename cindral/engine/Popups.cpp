@@ -8,7 +8,7 @@
 #include "cindral/engine/EngineLog.h"
 #include "cindral/engine/GuiHandOver.h"
 #include "cindral/engine/RunTime.h"
-#include "cindral/engine/RunTimeTest.h"
+#include "cindral/engine/RunTimeTesting.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Test support: the engine's insides as tests see them. Its own object file, so that programs,
 // which never call it, do not carry it.
-#include "cindral/engine/RunTimeTest.h"
+#include "cindral/engine/RunTimeTesting.h"
 
 #include "cindral/engine/CallbackDispatch.h"
 #include "cindral/engine/PanelTable.h"
