@@ -57,6 +57,7 @@ int genThread(void* /*functionData*/)
         }
     }
     const std::lock_guard lock(gen_mutex);
+    Q_ASSERT(gen_running); // set by the cmdGen that scheduled this worker, under the same lock
     CmtReleaseThreadPoolFunctionID(kDefaultPool, ThreadID);
     gen_running = false;
     return 0;
