@@ -238,6 +238,7 @@ int32_t MessagePopup(const char* title, const char* message)
     {
         PopupLock lock(s.mutex);
         if (s.shutDown) {
+            lock.unlock();
             qCInfo(cindralEngineLog)
                 << "a worker's message box after shut-down was not shown:" << t;
             return 0;

@@ -100,8 +100,9 @@ int32_t CmtScheduleThreadPoolFunction(int32_t poolHandle, PoolFunction fn, void*
     if (!fn)
         return kRtErrBadArgument;
     PoolState& p = Pool();
-    std::lock_guard lock(p.mutex);
+    std::unique_lock lock(p.mutex);
     if (p.stopping) {
+        lock.unlock();
         qCInfo(cindralEngineLog)
             << "a pool function was not scheduled: the engine is shutting down";
         return kRtErrNotInitialised;
@@ -118,6 +119,7 @@ int32_t CmtScheduleThreadPoolFunction(int32_t poolHandle, PoolFunction fn, void*
         p.records.erase(id);
         if (functionId)
             *functionId = 0;
+        lock.unlock();
         qCInfo(cindralEngineLog) << "a pool function was not scheduled: no thread could be started";
         return kRtErrOutOfMemory;
     }
