@@ -3,10 +3,10 @@
 // each file opened with the window's Open and searched with its Find Pixel button (offscreen), its
 // marks counted by colour and compared with the row's red and other counts.
 //   report_window_check REPORT.csv --mono RANGE | --low-saturation THRESHOLD CHECK_ZERO(0|1)
+#include "testsupport/MarkCounts.h"
 #include "tintwise/frmMain.h"
 #include "tintwise/platform/CommonDialog.h"
 #include "tintwise/platform/MessageBox.h"
-#include "tintwise/tests/MarkCounts.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -6,11 +6,11 @@
 #include "picturefile/tests/PictureFileTable.h"
 #include "picturefile/tests/PictureFixtures.h"
 #include "report/tests/ReportProcess.h"
+#include "testsupport/MarkCounts.h"
+#include "testsupport/SearchSettingRows.h"
 #include "tintwise/frmMain.h"
 #include "tintwise/platform/CommonDialog.h"
 #include "tintwise/platform/MessageBox.h"
-#include "tintwise/tests/MarkCounts.h"
-#include "tintwise/tests/SearchSettingRows.h"
 
 #include <QBuffer>
 #include <QCheckBox>

@@ -9,8 +9,8 @@
 // factor. The box keeps its device geometry itself; its logical geometry, as Qt lays it out, is the
 // smallest that holds those device pixels. A logical geometry set from outside (the form's layout)
 // is taken over as the device pixels Qt gives it.
+#include "tintwise/marking/MarkPlane.h"
 #include "tintwise/platform/DeviceContext.h"
-#include "tintwise/platform/MarkPlane.h"
 
 #include "appsupport/DevicePixels.h"
 

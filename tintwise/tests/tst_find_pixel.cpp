@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The two searches, driven through the window's own buttons and settings.
+#include "testsupport/SearchSettingRows.h"
 #include "tintwise/frmMain.h"
+#include "tintwise/marking/MarkPlane.h"
 #include "tintwise/modColorConvert2.h"
 #include "tintwise/platform/Colour.h"
-#include "tintwise/platform/MarkPlane.h"
 #include "tintwise/platform/MessageBox.h"
-#include "tintwise/tests/SearchSettingRows.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -7,9 +7,9 @@
 #include "picturefile/RegularFile.h"
 #include "picturefile/tests/PictureFixtures.h"
 #include "tintwise/frmMain.h"
+#include "tintwise/marking/PictureLoading.h"
 #include "tintwise/platform/CommonDialog.h"
 #include "tintwise/platform/MessageBox.h"
-#include "tintwise/platform/PictureLoading.h"
 #include "tintwise/StillStandIn.h"
 
 #include <QBuffer>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "tintwise/ClassifyAhead.h"
+#include "tintwise/marking/ClassifyAhead.h"
 
 #include <algorithm>
 

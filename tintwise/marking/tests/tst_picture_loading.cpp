@@ -4,8 +4,8 @@
 // fixture is generated here (PictureFixtures.h), a few pixels large, into a temporary folder.
 #include "picturefile/ExifOrientation.h"
 #include "picturefile/tests/PictureFixtures.h"
-#include "tintwise/platform/PictureLoading.h"
-#include "tintwise/platform/PictureLoadingLimits.h"
+#include "tintwise/marking/PictureLoading.h"
+#include "tintwise/marking/PictureLoadingLimits.h"
 
 #include <QDir>
 #include <QFile>

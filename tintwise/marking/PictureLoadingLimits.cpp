@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-#include "tintwise/platform/PictureLoadingLimits.h"
+#include "tintwise/marking/PictureLoadingLimits.h"
 
 #include "picturefile/SizeText.h"
-#include "tintwise/platform/PictureLoading.h"
+#include "tintwise/marking/PictureLoading.h"
 
 #include <QCoreApplication>
 

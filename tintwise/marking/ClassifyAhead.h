@@ -5,7 +5,7 @@
 // touches no widget: it reads the source bitmap and writes the codes, nothing else.
 #include "handoff/Progress.h"
 #include "handoff/Task.h"
-#include "tintwise/MarkScan.h"
+#include "tintwise/marking/MarkScan.h"
 
 #include <QImage>
 

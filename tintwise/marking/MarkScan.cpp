@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "tintwise/MarkScan.h"
+#include "tintwise/marking/MarkScan.h"
 
 #include <algorithm>
 #include <stdexcept>

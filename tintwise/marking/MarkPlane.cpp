@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "tintwise/platform/MarkPlane.h"
+#include "tintwise/marking/MarkPlane.h"
 
 #include "picturefile/LargeImage.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-#include "tintwise/MarkRule.h"
+#include "tintwise/marking/MarkRule.h"
 
-#include "tintwise/ChannelRange.h"
+#include "tintwise/marking/ChannelRange.h"
 #include "tintwise/modColorConvert2.h"
 
 COLORREF markFor(const SearchSettings& search, int red, int green, int blue)

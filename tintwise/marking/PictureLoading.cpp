@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Tintwise's words for what the picture file reader found.
-#include "tintwise/platform/PictureLoading.h"
+#include "tintwise/marking/PictureLoading.h"
 
 #include "picturefile/JpegDecoder.h"
 #include "picturefile/RegularFile.h"
-#include "tintwise/platform/PictureLoadingLimits.h"
+#include "tintwise/marking/PictureLoadingLimits.h"
 
 #include <QCoreApplication>
 

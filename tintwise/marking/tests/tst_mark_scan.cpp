@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The classifying kernel and the mark plane: every path of the kernel gives the marks of the
 // readable per-pixel rule, and the plane shows marks over a bitmap without changing it.
-#include "tintwise/ClassifyAhead.h"
-#include "tintwise/MarkRule.h"
-#include "tintwise/MarkScan.h"
+#include "tintwise/marking/ClassifyAhead.h"
+#include "tintwise/marking/MarkRule.h"
+#include "tintwise/marking/MarkScan.h"
 #include "tintwise/platform/PictureBox.h"
 
 #include <QTest>

@@ -2,7 +2,7 @@
 #pragma once
 // How many pixels a search marked, by class: red (equal channels, or saturation 0) and the other
 // colour of the search (yellow or cyan), as tintwise-report counts them.
-#include "tintwise/platform/MarkPlane.h"
+#include "tintwise/marking/MarkPlane.h"
 
 struct MarkCounts {
     qint64 red = 0;
