@@ -2,7 +2,7 @@
 #pragma once
 // The rule of the two searches for one pixel, in its readable form: what the scan's fast tables are
 // built from and checked against.
-#include "tintwise/platform/Colour.h"
+#include "tintwise/marking/MarkColour.h"
 
 #include <cstdint>
 
@@ -13,9 +13,9 @@ struct SearchSettings {
     bool checkZero;   // Check1 ticked
 };
 
-inline constexpr COLORREF kMarkRed = RGB(255, 0, 0);
-inline constexpr COLORREF kMarkYellow = RGB(255, 255, 0);
-inline constexpr COLORREF kMarkCyan = RGB(0, 255, 255);
+inline constexpr MarkColour kMarkRed = markColour(255, 0, 0);
+inline constexpr MarkColour kMarkYellow = markColour(255, 255, 0);
+inline constexpr MarkColour kMarkCyan = markColour(0, 255, 255);
 
-// The mark one pixel gets, or CLR_INVALID for none.
-COLORREF markFor(const SearchSettings& search, int red, int green, int blue);
+// The mark one pixel gets, or kNoMarkColour for none.
+MarkColour markFor(const SearchSettings& search, int red, int green, int blue);

@@ -9,11 +9,11 @@
 #define TINTWISE_HAVE_AVX2_PATH 1
 #endif
 
-MarkTable::MarkTable(const std::function<COLORREF(int, int, int)>& markFor)
+MarkTable::MarkTable(const std::function<MarkColour(int, int, int)>& markFor)
 {
     for (int largest = 0; largest < 256; ++largest)
         for (int smallest = 0; smallest <= largest; ++smallest) {
-            const COLORREF mark = markFor(largest, smallest, smallest);
+            const MarkColour mark = markFor(largest, smallest, smallest);
             if (mark == kNoMark)
                 continue;
             Code code = 1;
@@ -29,7 +29,7 @@ std::array<QRgb, 256> MarkTable::palette() const
 {
     std::array<QRgb, 256> palette{};
     for (size_t code = 1; code < m_colours.size(); ++code) {
-        const COLORREF mark = m_colours[code];
+        const MarkColour mark = m_colours[code];
         palette[code] = qRgb(mark & 0xFF, (mark >> 8) & 0xFF, (mark >> 16) & 0xFF);
     }
     return palette;

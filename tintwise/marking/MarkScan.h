@@ -2,7 +2,7 @@
 #pragma once
 // The marking kernel: classify the pixels of a source surface into mark codes, one byte per pixel.
 // Pure pixel code over QImages (Format_RGB32), no widgets.
-#include "tintwise/platform/Colour.h"
+#include "tintwise/marking/MarkColour.h"
 
 #include <QImage>
 #include <QRect>
@@ -18,21 +18,21 @@
 // mark, otherwise an index into the table's mark colours.
 class MarkTable {
 public:
-    static constexpr COLORREF kNoMark = CLR_INVALID;
+    static constexpr MarkColour kNoMark = kNoMarkColour;
     using Code = uint8_t;
 
     // Builds the table by asking markFor(largest, smallest, smallest) for every pair; markFor
     // answers with a colour value or kNoMark, and uses at most three distinct colours.
-    explicit MarkTable(const std::function<COLORREF(int red, int green, int blue)>& markFor);
+    explicit MarkTable(const std::function<MarkColour(int red, int green, int blue)>& markFor);
 
     Code code(int largest, int smallest) const { return m_codes[largest << 8 | smallest]; }
-    COLORREF colour(Code code) const { return m_colours[code]; }
+    MarkColour colour(Code code) const { return m_colours[code]; }
     // The colour of every code as a 32-bit pixel (code 0, no mark, is black and never drawn).
     std::array<QRgb, 256> palette() const;
 
 private:
     std::array<Code, 256 * 256> m_codes{};
-    std::array<COLORREF, 4> m_colours{kNoMark, kNoMark, kNoMark, kNoMark};
+    std::array<MarkColour, 4> m_colours{kNoMark, kNoMark, kNoMark, kNoMark};
 };
 
 // The same rule as two comparisons. For a fixed largest channel every rule of the searches is
