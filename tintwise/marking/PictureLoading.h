@@ -12,6 +12,7 @@
 // kMaxPictureSide pixels on a side or when it would need more than kMaxPictureBytes as 32-bit
 // pixels (kMaxPicturePixels pixels, 16384 x 16384 or about 268 megapixels).
 #include "picturefile/PictureFile.h"
+#include "tintwise/marking/PictureLoadingLimits.h"
 
 #include <QImage>
 #include <QString>
@@ -25,9 +26,6 @@ struct LoadedPicture {
     bool ok() const { return !image.isNull(); }
 };
 
-constexpr qint64 kMaxPictureBytes = qint64(1) << 30;
-constexpr qint64 kMaxPicturePixels = kMaxPictureBytes / 4;
-constexpr int kMaxPictureSide = 65535;
 using picturefile::kMaxJpegScans;
 
 // A JPEG's pixels are asked of `allocate` when one is given (see picturefile::PixelAllocator).

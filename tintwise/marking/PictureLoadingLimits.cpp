@@ -2,7 +2,6 @@
 #include "tintwise/marking/PictureLoadingLimits.h"
 
 #include "picturefile/SizeText.h"
-#include "tintwise/marking/PictureLoading.h"
 
 #include <QCoreApplication>
 

@@ -5,6 +5,12 @@
 
 #include <QString>
 
+// A picture is refused, before any pixel memory is taken, when it has more than kMaxPictureSide
+// pixels on a side or when it would need more than kMaxPictureBytes as 32-bit pixels.
+constexpr qint64 kMaxPictureBytes = qint64(1) << 30;
+constexpr qint64 kMaxPicturePixels = kMaxPictureBytes / 4;
+constexpr int kMaxPictureSide = 65535;
+
 // The limits LoadPicture applies (see PictureLoading.h).
 picturefile::PictureLimits TintwisePictureLimits();
 
