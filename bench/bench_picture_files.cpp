@@ -6,7 +6,7 @@
 //
 //   bench_picture_files [--benchmark_repetitions=5]
 #include "cindral/engine/RunTime.h"
-#include "picturefile/tests/PictureFixtures.h"
+#include "testsupport/PictureFixtures.h"
 #include "tintwise/marking/PictureLoading.h"
 
 #include <QFile>

@@ -5,7 +5,7 @@
 #include "cindral/tests/Fixtures.h"
 #include "cindral/tests/Harness.h"
 #include "picturefile/PictureFile.h"
-#include "picturefile/tests/PictureFixtures.h"
+#include "testsupport/PictureFixtures.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -4,8 +4,8 @@
 #include "picturefile/JpegScanCount.h"
 #include "picturefile/PictureSource.h"
 #include "picturefile/RegularFile.h"
-#include "picturefile/tests/PictureFileTable.h"
-#include "picturefile/tests/PictureFixtures.h"
+#include "testsupport/PictureFileTable.h"
+#include "testsupport/PictureFixtures.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,7 +4,7 @@
 // same picture decoded again from the bytes read back.
 #include "picturefile/JpegDecoder.h"
 #include "picturefile/LargeImage.h"
-#include "picturefile/tests/PictureFixtures.h"
+#include "testsupport/PictureFixtures.h"
 
 #include <QFile>
 #include <QtTest>

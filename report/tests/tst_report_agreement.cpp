@@ -3,10 +3,10 @@
 // and searched with its Find Pixel button, and the same file through the real tintwise-report with
 // the same settings. The picture the window shows with its marks and the report's marked PNG must
 // be equal pixel for pixel, and the report's counts those of the window's marks.
-#include "picturefile/tests/PictureFileTable.h"
-#include "picturefile/tests/PictureFixtures.h"
 #include "report/tests/ReportProcess.h"
 #include "testsupport/MarkCounts.h"
+#include "testsupport/PictureFileTable.h"
+#include "testsupport/PictureFixtures.h"
 #include "testsupport/SearchSettingRows.h"
 #include "tintwise/frmMain.h"
 #include "tintwise/platform/CommonDialog.h"

@@ -5,11 +5,11 @@
 // unmarked but numbers, paths and the program's name; and every text looked up is in
 // translations/tintwise-report.ts. The machine formats (CSV and JSON names, the damage flag, the
 // first line of --version) stay as they are.
-#include "appsupport/tests/MarkingTranslator.h"
-#include "picturefile/tests/PictureFixtures.h"
 #include "report/ProgressLine.h"
 #include "report/ReportCommand.h"
 #include "report/ReportOptions.h"
+#include "testsupport/MarkingTranslator.h"
+#include "testsupport/PictureFixtures.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,8 +2,8 @@
 // A file dropped on the window opens as Open does: which drags the window takes, that a taken one
 // changes what Open changes, that a refused file gets Open's own message and loses nothing, and
 // that nothing is taken while Open could not be pressed.
-#include "appsupport/tests/FileDrops.h"
-#include "picturefile/tests/PictureFixtures.h"
+#include "testsupport/FileDrops.h"
+#include "testsupport/PictureFixtures.h"
 #include "tintwise/frmMain.h"
 #include "tintwise/PhotoOpening.h"
 #include "tintwise/platform/CommonDialog.h"

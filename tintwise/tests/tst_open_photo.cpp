@@ -2,10 +2,10 @@
 // Open through the window's command: the dialog it shows, what a good file changes, that a file
 // that cannot be loaded (or loads damaged) is reported without losing what is on screen, and that
 // the next picture goes into the memory of the one on screen, which comes back if it fails.
-#include "appsupport/tests/ScreenPointer.h"
 #include "picturefile/JpegDecoder.h"
 #include "picturefile/RegularFile.h"
-#include "picturefile/tests/PictureFixtures.h"
+#include "testsupport/PictureFixtures.h"
+#include "testsupport/ScreenPointer.h"
 #include "tintwise/frmMain.h"
 #include "tintwise/marking/PictureLoading.h"
 #include "tintwise/platform/CommonDialog.h"

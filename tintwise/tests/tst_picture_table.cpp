@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The shared table of picture files through Tintwise's loading: each file opens, warns or is
 // refused as the table says (in the words Open shows), with exactly the picture reader's pixels.
-#include "picturefile/tests/PictureFileTable.h"
+#include "testsupport/PictureFileTable.h"
 #include "tintwise/marking/PictureLoading.h"
 #include "tintwise/marking/PictureLoadingLimits.h"
 #include "tintwise/PhotoOpening.h"

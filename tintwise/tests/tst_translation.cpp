@@ -3,8 +3,8 @@
 // translator installed that marks what it translates, the window, its caption, the dialog and the
 // messages show nothing unmarked but numbers, paths and the maker's names; and every text looked
 // up is in translations/tintwise.ts.
-#include "appsupport/tests/MarkingTranslator.h"
-#include "picturefile/tests/PictureFixtures.h"
+#include "testsupport/MarkingTranslator.h"
+#include "testsupport/PictureFixtures.h"
 #include "tintwise/cCd.h"
 #include "tintwise/frmMain.h"
 #include "tintwise/platform/CommonDialog.h"

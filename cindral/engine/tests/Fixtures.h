@@ -2,7 +2,7 @@
 #pragma once
 // Small panel files for the engine's tests, written into a temporary directory; the BMP writers
 // come from the picture reader's fixtures.
-#include "picturefile/tests/PictureFixtures.h"
+#include "testsupport/PictureFixtures.h"
 
 #include <QByteArray>
 #include <QFile>

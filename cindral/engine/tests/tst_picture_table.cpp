@@ -3,7 +3,7 @@
 // or is refused as the table says, with exactly the picture reader's pixels at depth 32.
 #include "cindral/engine/EngineFiles.h"
 #include "cindral/engine/RunTime.h"
-#include "picturefile/tests/PictureFileTable.h"
+#include "testsupport/PictureFileTable.h"
 
 #include <QFile>
 #include <QtTest>

@@ -3,7 +3,7 @@
 // refusals (files that are no pictures, special files, absurd sizes, crafted slow files). Every
 // fixture is generated here (PictureFixtures.h), a few pixels large, into a temporary folder.
 #include "picturefile/ExifOrientation.h"
-#include "picturefile/tests/PictureFixtures.h"
+#include "testsupport/PictureFixtures.h"
 #include "tintwise/marking/PictureLoading.h"
 #include "tintwise/marking/PictureLoadingLimits.h"
 

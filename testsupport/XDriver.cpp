@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "tintwise/tests/XDriver.h"
+#include "testsupport/XDriver.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>

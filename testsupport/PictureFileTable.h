@@ -6,7 +6,7 @@
 // where the row has one, the picture it expects.
 #include "picturefile/PictureFailure.h"
 #include "picturefile/PictureFile.h"
-#include "picturefile/tests/PictureFixtures.h"
+#include "testsupport/PictureFixtures.h"
 
 #include <QImage>
 #include <QPoint>
