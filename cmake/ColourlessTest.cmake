@@ -2,7 +2,8 @@
 # The one way a test is added, in every folder.
 #
 # colourless_add_test(<name>
-#     [PROGRAM <target>]              the test program (default tst_<name>); built from SOURCES
+#     [PROGRAM <target>]              the test program (default <name>, with tst_ in front
+#                                     when it does not start so); built from SOURCES
 #                                     unless a test before made it already
 #     [SOURCES <file>...]             its sources (default tst_<name>.cpp)
 #     [LINK <target>...]              what it links besides Qt Test and the sanitizer defaults
@@ -26,7 +27,10 @@ function(colourless_add_test name)
     message(FATAL_ERROR "colourless_add_test(${name}): unknown arguments ${arg_UNPARSED_ARGUMENTS}")
   endif()
   if(NOT arg_PROGRAM)
-    set(arg_PROGRAM tst_${name})
+    set(arg_PROGRAM ${name})
+    if(NOT name MATCHES "^tst_")
+      set(arg_PROGRAM tst_${name})
+    endif()
   endif()
   if(NOT arg_SOURCES AND NOT arg_COMMAND AND NOT TARGET ${arg_PROGRAM})
     set(arg_SOURCES tst_${name}.cpp)
