@@ -90,8 +90,8 @@ std::optional<Unit> unitOf(const QString& path, const LayoutTable& table)
             if (!name)
                 continue;
             const bool wildcard = folder.startsWith(QLatin1String("*/"));
-            const bool better = !best || (wildcard && !bestIsWildcard) ||
-                                (wildcard == bestIsWildcard && name->size() > best->name.size());
+            const bool better = !best || (wildcard && !bestIsWildcard)
+                                || (wildcard == bestIsWildcard && name->size() > best->name.size());
             if (better) {
                 best = Unit{*name, row.layer};
                 bestIsWildcard = wildcard;
@@ -109,8 +109,8 @@ QStringList cppFiles(const QString& root)
     while (it.hasNext()) {
         const QString path = base.relativeFilePath(it.next());
         const QString top = path.section(QLatin1Char('/'), 0, 0);
-        if (top.startsWith(QLatin1String("build")) || path.startsWith(QLatin1Char('.')) ||
-            path.contains(QLatin1String("/.")))
+        if (top.startsWith(QLatin1String("build")) || path.startsWith(QLatin1Char('.'))
+            || path.contains(QLatin1String("/.")))
             continue;
         files << path;
     }

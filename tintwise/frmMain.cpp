@@ -9,6 +9,7 @@
 #include "tintwise/PhotoOpening.h"
 #include "tintwise/platform/Application.h"
 #include "tintwise/platform/MessageBox.h"
+#include "tintwise/platform/RoundToInt.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -34,7 +34,6 @@ const char* const kSmallReadme = R"(# A tree
 // with the change that removes it.
 const QStringList kCyclesBeingRemoved = {
     QStringLiteral("include cycle: cindral/engine/CanvasControl <-> cindral/engine/EngineState"),
-    QStringLiteral("include cycle: tintwise/platform/DeviceContext <-> tintwise/platform/PictureBox"),
 };
 
 QStringList checkSmallTree(const Files& files)

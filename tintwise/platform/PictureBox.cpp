@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "tintwise/platform/PictureBox.h"
 
-#include "picturefile/LargeImage.h"
+#include "tintwise/platform/RoundToInt.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>
@@ -10,12 +10,6 @@
 #include <algorithm>
 
 #include <cmath>
-#include <cstring>
-
-int roundToInt(double value)
-{
-    return static_cast<int>(std::nearbyint(value));
-}
 
 namespace {
 
@@ -45,16 +39,16 @@ int16_t shiftState(Qt::KeyboardModifiers modifiers)
 
 } // namespace
 
-PictureBox::PictureBox(QWidget* parent)
-    : QWidget(parent), m_backColor(palette().color(QPalette::Base))
+PictureBox::PictureBox(QWidget* parent) : QWidget(parent)
 {
+    m_surface.setBackColor(palette().color(QPalette::Base));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
 }
 
 void PictureBox::setAutoRedraw(bool on)
 {
-    m_autoRedraw = on;
+    m_surface.setAutoRedraw(on);
     resetBitmap();
 }
 
@@ -62,12 +56,12 @@ void PictureBox::setAutoSize(bool on)
 {
     m_autoSize = on;
     if (m_autoSize && hasPicture())
-        setDeviceGeometry(QRect(deviceGeometry().topLeft(), m_picture.size()));
+        setDeviceGeometry(QRect(deviceGeometry().topLeft(), picture().size()));
 }
 
 void PictureBox::setBackColor(const QColor& colour)
 {
-    m_backColor = colour;
+    m_surface.setBackColor(colour);
     if (!hasPicture())
         resetBitmap();
     update();
@@ -75,85 +69,30 @@ void PictureBox::setBackColor(const QColor& colour)
 
 void PictureBox::setPicture(const QImage& picture)
 {
-    // Pixel access and the scan read 32-bit pixels a row at a time: a picture of any other format
-    // is converted here, once, so that no reader can step past the end of a row.
-    const bool readable =
-        picture.format() == QImage::Format_RGB32 || picture.format() == QImage::Format_ARGB32;
-    m_picture =
-        picture.isNull() || readable ? picture : picture.convertToFormat(QImage::Format_RGB32);
+    m_surface.setPicture(picture);
     if (m_autoSize && hasPicture())
-        setDeviceGeometry(QRect(deviceGeometry().topLeft(), m_picture.size()));
+        setDeviceGeometry(QRect(deviceGeometry().topLeft(), this->picture().size()));
     resetBitmap();
 }
 
 void PictureBox::releasePicture()
 {
-    m_picture = QImage();
-    m_bitmap = QImage();
+    m_surface.releasePicture();
     update();
-}
-
-QImage& PictureBox::writableBitmap()
-{
-    if (!m_bitmap.isNull() && !m_bitmap.isDetached())
-        m_bitmap = picturefile::copyOnLargePages(m_bitmap);
-    return m_bitmap;
-}
-
-QImage PictureBox::bitmap() const
-{
-    if (m_marks.shownArea().intersected(m_bitmap.rect()).isEmpty())
-        return m_bitmap;
-    QImage seen = m_bitmap.convertToFormat(QImage::Format_RGB32);
-    seen.detach();
-    m_marks.drawOver(seen, QPoint(0, 0));
-    return seen;
 }
 
 void PictureBox::Cls()
 {
-    m_marks.hide();
-    if (m_autoRedraw && hasPicture() && canReuseBitmap()) {
-        copyPictureIntoBitmap();
-        m_dc.takeDirty();
-        update();
-        return;
-    }
-    resetBitmap();
-}
-
-void PictureBox::resetBitmap()
-{
-    m_marks.hide();
-    if (!m_autoRedraw)
-        m_bitmap = QImage();
-    else if (hasPicture())
-        m_bitmap = m_picture; // shared until the first mark is drawn
-    else
-        m_bitmap = blankBitmap(deviceGeometry().size());
+    m_surface.clear(deviceGeometry().size());
     m_dc.takeDirty();
     update();
 }
 
-// On clearing, a bitmap that already has its own pixels of the picture's size and format is overwritten in
-// place: for a large picture that saves allocating (and faulting in) a fresh copy at every clear.
-bool PictureBox::canReuseBitmap() const
+void PictureBox::resetBitmap()
 {
-    return m_bitmap.isDetached() && m_bitmap.size() == m_picture.size()
-           && m_bitmap.format() == m_picture.format()
-           && m_bitmap.bytesPerLine() == m_picture.bytesPerLine();
-}
-
-void PictureBox::copyPictureIntoBitmap()
-{
-    std::memcpy(m_bitmap.bits(), m_picture.constBits(), size_t(m_picture.sizeInBytes()));
-}
-
-QImage PictureBox::blankBitmap(const QSize& size) const
-{
-    QImage blank(size, QImage::Format_RGB32);
-    blank.fill(m_backColor);
-    return blank;
+    m_surface.reset(deviceGeometry().size());
+    m_dc.takeDirty();
+    update();
 }
 
 QRect PictureBox::visibleArea() const
@@ -177,21 +116,8 @@ void PictureBox::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     const DevicePixelMap map = pixelMap();
     map.paintInContent(painter);
-    const QRect area = map.toContent(event->rect()) & QRect(QPoint(0, 0), deviceGeometry().size());
-    const QRect drawn = area & m_bitmap.rect();
-    if (drawn != area)
-        painter.fillRect(area, m_backColor);
-    if (drawn.isEmpty())
-        return;
-    if (m_marks.shownArea().intersected(drawn).isEmpty()) {
-        painter.drawImage(drawn.topLeft(), m_bitmap, drawn);
-        return;
-    }
-    // Only the repainted part is composed: a column while a search shows its marks, the viewport at
-    // most.
-    QImage seen = m_bitmap.copy(drawn).convertToFormat(QImage::Format_RGB32);
-    m_marks.drawOver(seen, drawn.topLeft());
-    painter.drawImage(drawn.topLeft(), seen);
+    m_surface.paint(painter,
+                    map.toContent(event->rect()) & QRect(QPoint(0, 0), deviceGeometry().size()));
 }
 
 // ---- geometry in device pixels ----------------------------------------------------------------
@@ -225,7 +151,7 @@ QRect PictureBox::deviceGeometry() const
         m_device =
             DevicePixels::fromLogical(placeInWindow(*this), ratio).translated(-containerOrigin());
         if (otherScreen && m_autoSize && hasPicture())
-            m_device.setSize(m_picture.size());
+            m_device.setSize(picture().size());
         m_deviceFor = logicalPlace(*this);
         m_ratioFor = ratio;
     }
@@ -317,13 +243,7 @@ void PictureBox::claimOpacity()
 
 void PictureBox::fitBitmapToBox()
 {
-    const QSize size = deviceGeometry().size();
-    if (!m_autoRedraw || hasPicture() || m_bitmap.size() == size)
-        return;
-    // Without a picture the bitmap follows the box's size; what was drawn stays.
-    QImage grown = blankBitmap(size);
-    QPainter(&grown).drawImage(0, 0, m_bitmap);
-    m_bitmap = grown;
+    m_surface.fitTo(deviceGeometry().size());
 }
 
 void PictureBox::moveEvent(QMoveEvent* event)
