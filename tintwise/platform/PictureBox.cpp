@@ -124,13 +124,6 @@ void PictureBox::paintEvent(QPaintEvent* event)
 
 namespace {
 
-// Where a widget lies in its window, in logical units; a window is its own origin.
-QRect placeInWindow(const QWidget& widget)
-{
-    return widget.isWindow() ? widget.rect()
-                             : QRect(widget.mapTo(widget.window(), QPoint(0, 0)), widget.size());
-}
-
 // The logical geometry the box's own code compares and sets: a window's position on the screen is
 // not the box's business.
 QRect logicalPlace(const QWidget& widget)
@@ -142,20 +135,22 @@ QRect logicalPlace(const QWidget& widget)
 
 QRect PictureBox::deviceGeometry() const
 {
-    const qreal ratio = devicePixelRatioF();
-    if (logicalPlace(*this) != m_deviceFor || ratio != m_ratioFor) {
-        // Laid out from outside in logical units, or shown on a screen of another scale factor: the
-        // box takes the device pixels Qt gives it; on another screen a self-sizing box keeps its
-        // picture's size.
-        const bool otherScreen = m_ratioFor != 0 && ratio != m_ratioFor;
-        m_device =
-            DevicePixels::fromLogical(placeInWindow(*this), ratio).translated(-containerOrigin());
-        if (otherScreen && m_autoSize && hasPicture())
-            m_device.setSize(picture().size());
-        m_deviceFor = logicalPlace(*this);
-        m_ratioFor = ratio;
-    }
-    return m_device;
+    return currentGeometry().device;
+}
+
+DeviceGeometry PictureBox::currentGeometry() const
+{
+    const QRect logical = logicalPlace(*this);
+    if (m_geometry.belongsTo(logical, devicePixelRatioF()))
+        return m_geometry;
+    // Laid out from outside in logical units, or shown on a screen of another scale factor: the
+    // box takes the device pixels Qt gives it; on another screen a self-sizing box keeps its
+    // picture's size.
+    DeviceGeometry geometry = geometryFromLayout(*this, logical, containerOrigin());
+    const bool otherScreen = m_geometry.ratio != 0 && geometry.ratio != m_geometry.ratio;
+    if (otherScreen && m_autoSize && hasPicture())
+        geometry.device.setSize(picture().size());
+    return geometry;
 }
 
 QPoint PictureBox::deviceOrigin() const
@@ -200,9 +195,7 @@ void PictureBox::setDeviceGeometry(const QRect& device)
     const QPoint containerInWindow = placeInWindow(*this).topLeft() - logicalPlace(*this).topLeft();
     const QRect cover = DevicePixels::logicalCover(device.translated(containerOrigin()), ratio)
                             .translated(-containerInWindow);
-    m_device = device;
-    m_deviceFor = isWindow() ? QRect(QPoint(0, 0), cover.size()) : cover;
-    m_ratioFor = ratio;
+    m_geometry = {device, isWindow() ? QRect(QPoint(0, 0), cover.size()) : cover, ratio};
     if (isWindow())
         resize(cover.size());
     else
@@ -224,9 +217,9 @@ void PictureBox::setDeviceGeometry(const QRect& device)
 // inside, which keep their device places in this box.
 void PictureBox::followLogicalGeometry()
 {
-    if (logicalPlace(*this) == m_deviceFor && devicePixelRatioF() == m_ratioFor)
+    if (m_geometry.belongsTo(logicalPlace(*this), devicePixelRatioF()))
         return;
-    deviceGeometry();
+    m_geometry = currentGeometry();
     claimOpacity();
     for (PictureBox* box : findChildren<PictureBox*>(Qt::FindDirectChildrenOnly))
         box->setDeviceGeometry(box->deviceGeometry());
@@ -244,6 +237,15 @@ void PictureBox::claimOpacity()
 void PictureBox::fitBitmapToBox()
 {
     m_surface.fitTo(deviceGeometry().size());
+}
+
+// On a screen of another scale factor the box takes its geometry there at once, before the
+// layout moves anything.
+bool PictureBox::event(QEvent* event)
+{
+    if (event->type() == QEvent::ScreenChangeInternal)
+        followLogicalGeometry();
+    return QWidget::event(event);
 }
 
 void PictureBox::moveEvent(QMoveEvent* event)

@@ -12,6 +12,7 @@
 #include "tintwise/platform/DeviceContext.h"
 #include "tintwise/platform/PictureSurface.h"
 
+#include "appsupport/DeviceGeometry.h"
 #include "appsupport/DevicePixels.h"
 
 #include <QImage>
@@ -82,6 +83,7 @@ signals:
     void MouseMove(int16_t button, int16_t shift, float x, float y);
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -91,6 +93,7 @@ protected:
 
 private:
     QRect visibleArea() const;
+    DeviceGeometry currentGeometry() const;
     DevicePixelMap pixelMap() const;
     QPoint containerOrigin() const;
     QSize containerSize() const;
@@ -104,11 +107,10 @@ private:
     std::optional<QPointF> pointerOnOwnPixels(QMouseEvent* event);
     void resetBitmap();
 
-    // The device geometry, and the logical geometry and scale factor it belongs to; when either
-    // changed from outside, the device geometry is taken anew from the logical one.
-    mutable QRect m_device;
-    mutable QRect m_deviceFor;
-    mutable qreal m_ratioFor = 0;
+    // The device geometry as last set or followed; when the logical geometry or the scale factor
+    // changed from outside, the current one is taken anew from the logical one (currentGeometry)
+    // and kept at the next move, resize or change of screen.
+    DeviceGeometry m_geometry;
 
     // The box inside that the pointer was passed on to at a press, until the release.
     QPointer<PictureBox> m_pressedBox;
