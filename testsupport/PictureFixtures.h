@@ -86,9 +86,12 @@ struct JpegOptions {
     JpegKind kind = JpegKind::Colour;
     bool progressive = false;
     QList<QByteArray> app1; // APP1 payloads written in this order
+    int quality = 100;
+    bool subsampled = false; // chroma at half the resolution both ways (4:2:0), as cameras write
 };
 
-// Encodes at quality 100 without chroma subsampling, so colours come back within a few levels.
+// Encodes at quality 100 without chroma subsampling unless told otherwise, so colours come back
+// within a few levels.
 // For Cmyk the picture's red, green, blue and alpha bytes are stored as C, M, Y, K as they are,
 // i.e. already in Adobe's inverted form.
 inline QByteArray encodeJpeg(const QImage& picture, const JpegOptions& options = {})
@@ -109,9 +112,10 @@ inline QByteArray encodeJpeg(const QImage& picture, const JpegOptions& options =
                        : options.kind == JpegKind::Cmyk    ? JCS_CMYK
                                                            : JCS_RGB;
     jpeg_set_defaults(&c);
-    jpeg_set_quality(&c, 100, TRUE);
-    for (int i = 0; i < c.num_components; ++i)
-        c.comp_info[i].h_samp_factor = c.comp_info[i].v_samp_factor = 1;
+    jpeg_set_quality(&c, options.quality, TRUE);
+    if (!options.subsampled)
+        for (int i = 0; i < c.num_components; ++i)
+            c.comp_info[i].h_samp_factor = c.comp_info[i].v_samp_factor = 1;
     if (options.progressive)
         jpeg_simple_progression(&c);
     jpeg_start_compress(&c, TRUE);
@@ -213,67 +217,6 @@ inline QByteArray withDeclaredSize(QByteArray jpeg, int width, int height)
     return jpeg;
 }
 
-// An uncompressed BMP, 24 bits or 8 bits with a palette of the picture's colours, stored bottom-up
-// as usual or top-down (negative height).
-inline QByteArray encodeBmp(const QImage& picture, int bits, bool topDown, quint32 compression = 0)
-{
-    QList<QRgb> palette;
-    if (bits == 8) {
-        for (int y = 0; y < picture.height(); ++y)
-            for (int x = 0; x < picture.width(); ++x)
-                if (!palette.contains(picture.pixel(x, y)))
-                    palette.append(picture.pixel(x, y));
-    }
-    const int stride = (picture.width() * bits + 31) / 32 * 4;
-    const int offset = 14 + 40 + 4 * int(palette.size());
-    QByteArray out;
-    auto put16 = [&](int v) {
-        out.append(char(v));
-        out.append(char(v >> 8));
-    };
-    auto put32 = [&](qint64 v) {
-        put16(int(v & 0xffff));
-        put16(int((v >> 16) & 0xffff));
-    };
-    out.append("BM");
-    put32(offset + qint64(stride) * picture.height());
-    put32(0);
-    put32(offset);
-    put32(40);
-    put32(picture.width());
-    put32(topDown ? -picture.height() : picture.height());
-    put16(1);
-    put16(bits);
-    put32(compression);
-    put32(qint64(stride) * picture.height());
-    put32(2835);
-    put32(2835);
-    put32(palette.size());
-    put32(0);
-    for (QRgb c : palette) {
-        out.append(char(qBlue(c)));
-        out.append(char(qGreen(c)));
-        out.append(char(qRed(c)));
-        out.append('\0');
-    }
-    for (int i = 0; i < picture.height(); ++i) {
-        const int y = topDown ? i : picture.height() - 1 - i;
-        QByteArray row(stride, '\0');
-        for (int x = 0; x < picture.width(); ++x) {
-            const QRgb p = picture.pixel(x, y);
-            if (bits == 8) {
-                row[x] = char(palette.indexOf(p));
-            } else {
-                row[3 * x] = char(qBlue(p));
-                row[3 * x + 1] = char(qGreen(p));
-                row[3 * x + 2] = char(qRed(p));
-            }
-        }
-        out += row;
-    }
-    return out;
-}
-
 inline QByteArray encodeWithQt(const QImage& picture, const char* format)
 {
     QByteArray bytes;
@@ -285,7 +228,7 @@ inline QByteArray encodeWithQt(const QImage& picture, const char* format)
 
 // The first pixel whose channels differ by more than `tolerance` (alpha must match exactly), or
 // an empty string.
-inline QString firstDifference(const QImage& actual, const QImage& expected, int tolerance)
+inline QString firstDifference(const QImage& actual, const QImage& expected, int tolerance = 0)
 {
     if (actual.size() != expected.size())
         return QStringLiteral("size %1x%2, expected %3x%4")
@@ -321,28 +264,38 @@ inline void Put32(QByteArray& b, uint32_t v)
     Put16(b, v >> 16);
 }
 
-// A BMP with a 40-byte header: `rows` are the pixel rows as stored (bottom row first unless the
-// height is negative), each already padded to 4 bytes; `extra` goes between header and pixels
-// (palette or masks).
-inline QByteArray Bmp(int32_t width, int32_t height, int bits, uint32_t compression,
-                      const QByteArray& extra, const QByteArray& rows, uint32_t colorsUsed = 0)
+// The file header and 40-byte info header of a BMP whose `extraSize` bytes between header and
+// pixels (palette or masks) are followed by `imageBytes` bytes of pixel rows: what the header
+// declares, whether or not the rows follow.
+inline QByteArray BmpHeader(int32_t width, int32_t height, int bits, uint32_t compression,
+                            qint64 extraSize, qint64 imageBytes, uint32_t colorsUsed = 0)
 {
     QByteArray b = "BM";
-    Put32(b, uint32_t(14 + 40 + extra.size() + rows.size()));
+    Put32(b, uint32_t(14 + 40 + extraSize + imageBytes));
     Put32(b, 0);
-    Put32(b, uint32_t(14 + 40 + extra.size()));
+    Put32(b, uint32_t(14 + 40 + extraSize));
     Put32(b, 40);
     Put32(b, uint32_t(width));
     Put32(b, uint32_t(height));
     Put16(b, 1);
     Put16(b, uint32_t(bits));
     Put32(b, compression);
-    Put32(b, uint32_t(rows.size()));
+    Put32(b, uint32_t(imageBytes));
     Put32(b, 2835);
     Put32(b, 2835);
     Put32(b, colorsUsed);
     Put32(b, 0);
-    return b + extra + rows;
+    return b;
+}
+
+// A BMP with a 40-byte header: `rows` are the pixel rows as stored (bottom row first unless the
+// height is negative), each already padded to 4 bytes; `extra` goes between header and pixels
+// (palette or masks).
+inline QByteArray Bmp(int32_t width, int32_t height, int bits, uint32_t compression,
+                      const QByteArray& extra, const QByteArray& rows, uint32_t colorsUsed = 0)
+{
+    return BmpHeader(width, height, bits, compression, extra.size(), rows.size(), colorsUsed)
+           + extra + rows;
 }
 
 // Palette entries as a BMP stores them: blue, green, red, 0.
@@ -352,6 +305,39 @@ inline QByteArray Palette(const QVector<uint32_t>& rgb)
     for (uint32_t c : rgb)
         Put32(b, c & 0xFFFFFF);
     return b;
+}
+
+// An uncompressed BMP, 24 bits or 8 bits with a palette of the picture's colours, stored bottom-up
+// as usual or top-down (negative height).
+inline QByteArray encodeBmp(const QImage& picture, int bits, bool topDown, quint32 compression = 0)
+{
+    QList<QRgb> palette;
+    if (bits == 8) {
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (!palette.contains(picture.pixel(x, y)))
+                    palette.append(picture.pixel(x, y));
+    }
+    const int stride = (picture.width() * bits + 31) / 32 * 4;
+    QByteArray rows;
+    for (int i = 0; i < picture.height(); ++i) {
+        const int y = topDown ? i : picture.height() - 1 - i;
+        QByteArray row(stride, '\0');
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb p = picture.pixel(x, y);
+            if (bits == 8) {
+                row[x] = char(palette.indexOf(p));
+            } else {
+                row[3 * x] = char(qBlue(p));
+                row[3 * x + 1] = char(qGreen(p));
+                row[3 * x + 2] = char(qRed(p));
+            }
+        }
+        rows += row;
+    }
+    return Bmp(picture.width(), topDown ? -picture.height() : picture.height(), bits, compression,
+               Palette(QVector<uint32_t>(palette.begin(), palette.end())), rows,
+               uint32_t(palette.size()));
 }
 
 // Exif orientations as every viewer shows them, done with Qt's own transformations.

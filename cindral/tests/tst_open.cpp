@@ -233,9 +233,8 @@ void TestOpen::open_data()
         stored.setPixel(i % 4, i / 4, qRgb(i * 32, i * 32, i * 32));
     const QImage turned = stored.transformed(QTransform().rotate(90));
     QTest::newRow("JPEG with EXIF orientation 6")
-        << false << "turned.jpg" << written
-        << fixtures::withExifOrientation(fixtures::jpeg(stored), 6) << int(Outcome::Opened)
-        << turned << 6 << ""
+        << false << "turned.jpg" << written << fixtures::jpegWithExifOrientation(stored, 6)
+        << int(Outcome::Opened) << turned << 6 << ""
         << "";
 
     // A bottom-up file cut after its first two rows: the bottom half of the picture is there, the

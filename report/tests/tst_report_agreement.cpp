@@ -12,7 +12,6 @@
 #include "tintwise/platform/CommonDialog.h"
 #include "tintwise/platform/MessageBox.h"
 
-#include <QBuffer>
 #include <QCheckBox>
 #include <QDir>
 #include <QPushButton>
@@ -43,11 +42,10 @@ QByteArray photoLikeJpeg()
                            qRgb(std::clamp(r + noise, 0, 255), std::clamp(g + noise, 0, 255),
                                 std::clamp(b + noise / 2, 0, 255)));
         }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    photo.save(&buffer, "JPG", 90);
-    return bytes;
+    picturefixtures::JpegOptions options;
+    options.quality = 90;
+    options.subsampled = true;
+    return picturefixtures::encodeJpeg(photo, options);
 }
 
 // Every pair of largest and smallest channel, with the middle one between them and the order of

@@ -5,8 +5,6 @@
 #include "cindral/engine/tests/Fixtures.h"
 
 #include <QApplication>
-#include <QBuffer>
-#include <QImageWriter>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
@@ -53,12 +51,10 @@ QVector<uint32_t> LoadPixels(const QString& file, int32_t* status, int* width = 
 
 QByteArray Jpeg(const QImage& image, int quality = 90)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
-    writer.setQuality(quality);
-    return writer.write(image) ? bytes : QByteArray();
+    picturefixtures::JpegOptions options;
+    options.quality = quality;
+    options.subsampled = true;
+    return picturefixtures::encodeJpeg(image, options);
 }
 
 // An APP1 "Exif" segment holding only the orientation tag, put right after the SOI marker.
