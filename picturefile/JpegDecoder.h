@@ -2,7 +2,7 @@
 #pragma once
 // JPEG decoding with libjpeg straight into a Format_RGB32 picture, with the Exif orientation
 // applied on the way.
-#include "picturefile/PictureFileTypes.h"
+#include "picturefile/PictureFile.h"
 
 namespace picturefile {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // PNG and BMP files through Qt's image readers, with the size checked from the header first.
-#include "picturefile/PictureFileTypes.h"
+#include "picturefile/PictureFile.h"
 
 namespace picturefile {
 

@@ -4,7 +4,6 @@
 // same picture decoded again from the bytes read back.
 #include "picturefile/JpegDecoder.h"
 #include "picturefile/LargeImage.h"
-#include "picturefile/PictureFile.h"
 #include "testsupport/PictureFixtures.h"
 
 #include <QFile>
