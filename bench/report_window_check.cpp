@@ -6,7 +6,9 @@
 #include "testsupport/MarkCounts.h"
 #include "tintwise/frmMain.h"
 #include "tintwise/platform/CommonDialog.h"
+#include "tintwise/platform/CommonDialogTesting.h"
 #include "tintwise/platform/MessageBox.h"
+#include "tintwise/platform/MessageBoxTesting.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -10,7 +10,9 @@
 #include "testsupport/SearchSettingRows.h"
 #include "tintwise/frmMain.h"
 #include "tintwise/platform/CommonDialog.h"
+#include "tintwise/platform/CommonDialogTesting.h"
 #include "tintwise/platform/MessageBox.h"
+#include "tintwise/platform/MessageBoxTesting.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "tintwise/platform/CommonDialog.h"
+#include "tintwise/platform/CommonDialogTesting.h"
 
 #include "appsupport/SessionFileDialog.h"
 

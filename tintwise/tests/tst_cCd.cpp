@@ -4,6 +4,7 @@
 // choice and its UTF-8 round trip.
 #include "tintwise/cCd.h"
 #include "tintwise/platform/CommonDialog.h"
+#include "tintwise/platform/CommonDialogTesting.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -9,6 +9,7 @@
 #include "tintwise/frmMain.h"
 #include "tintwise/platform/CommonDialog.h"
 #include "tintwise/platform/MessageBox.h"
+#include "tintwise/platform/MessageBoxTesting.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

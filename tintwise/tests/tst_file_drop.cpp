@@ -7,7 +7,9 @@
 #include "tintwise/frmMain.h"
 #include "tintwise/PhotoOpening.h"
 #include "tintwise/platform/CommonDialog.h"
+#include "tintwise/platform/CommonDialogTesting.h"
 #include "tintwise/platform/MessageBox.h"
+#include "tintwise/platform/MessageBoxTesting.h"
 
 #include <QFile>
 #include <QMessageBox>

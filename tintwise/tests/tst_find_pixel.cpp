@@ -6,6 +6,7 @@
 #include "tintwise/modColorConvert2.h"
 #include "tintwise/platform/Colour.h"
 #include "tintwise/platform/MessageBox.h"
+#include "tintwise/platform/MessageBoxTesting.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -9,7 +9,9 @@
 #include "tintwise/frmMain.h"
 #include "tintwise/marking/PictureLoading.h"
 #include "tintwise/platform/CommonDialog.h"
+#include "tintwise/platform/CommonDialogTesting.h"
 #include "tintwise/platform/MessageBox.h"
+#include "tintwise/platform/MessageBoxTesting.h"
 #include "tintwise/StillStandIn.h"
 
 #include <QBuffer>

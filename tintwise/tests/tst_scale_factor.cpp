@@ -6,6 +6,7 @@
 #include "testsupport/ScreenPointer.h"
 #include "tintwise/frmMain.h"
 #include "tintwise/platform/MessageBox.h"
+#include "tintwise/platform/MessageBoxTesting.h"
 
 #include <QPaintEvent>
 #include <QPushButton>

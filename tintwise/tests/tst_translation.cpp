@@ -8,7 +8,9 @@
 #include "tintwise/cCd.h"
 #include "tintwise/frmMain.h"
 #include "tintwise/platform/CommonDialog.h"
+#include "tintwise/platform/CommonDialogTesting.h"
 #include "tintwise/platform/MessageBox.h"
+#include "tintwise/platform/MessageBoxTesting.h"
 
 #include <QAbstractButton>
 #include <QApplication>
