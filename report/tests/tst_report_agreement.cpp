@@ -8,11 +8,8 @@
 #include "testsupport/PictureFileTable.h"
 #include "testsupport/PictureFixtures.h"
 #include "testsupport/SearchSettingRows.h"
+#include "testsupport/TintwiseHarness.h"
 #include "tintwise/frmMain.h"
-#include "tintwise/platform/CommonDialog.h"
-#include "tintwise/platform/CommonDialogTesting.h"
-#include "tintwise/platform/MessageBox.h"
-#include "tintwise/platform/MessageBoxTesting.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -23,6 +20,7 @@
 #include <QtTest>
 
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -95,20 +93,11 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_files.isValid());
-        setMessageBoxHandler([](const QString&) {}); // the warnings of damaged files
-        setOpenFileNameHandler([this](OPENFILENAMEA& ofn) {
-            const QByteArray path = m_open.toUtf8();
-            std::memcpy(ofn.lpstrFile, path.constData(), size_t(path.size()) + 1);
-            return 1;
-        });
+        m_harness.emplace(); // the warnings of damaged files are kept, not shown
         write(QStringLiteral("photo.jpg"), photoLikeJpeg());
         write(QStringLiteral("every-extreme-pair.bmp"), everyExtremePairBmp());
     }
-    void cleanupTestCase()
-    {
-        setMessageBoxHandler(nullptr);
-        setOpenFileNameHandler(nullptr);
-    }
+    void cleanupTestCase() { m_harness.reset(); }
 
     // Runs first: every file of the shared table of crafted files joins the folder, under the
     // name of its row (refused ones too: the report must get past them).
@@ -149,7 +138,7 @@ private slots:
         int compared = 0;
         for (const QString& name : m_names) {
             frmMain window;
-            m_open = m_files.filePath(name);
+            m_harness->openPath = m_files.filePath(name);
             window.cmdBt[0]->click();
             if (!window.PicOrg->hasPicture()) {
                 QVERIFY2(!rows.contains(name),
@@ -191,7 +180,7 @@ private:
 
     QTemporaryDir m_files;
     QStringList m_names;
-    QString m_open;
+    std::optional<TintwiseHarness> m_harness;
 };
 
 QTEST_MAIN(TestReportAgreement)

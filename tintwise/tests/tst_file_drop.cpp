@@ -4,6 +4,7 @@
 // that nothing is taken while Open could not be pressed.
 #include "testsupport/FileDrops.h"
 #include "testsupport/PictureFixtures.h"
+#include "testsupport/TintwiseHarness.h"
 #include "tintwise/frmMain.h"
 #include "tintwise/PhotoOpening.h"
 #include "tintwise/platform/CommonDialog.h"
@@ -69,9 +70,7 @@ private slots:
         // Open's dialog, answered as a user would; a drop must never reach it.
         setOpenFileNameHandler([this](OPENFILENAMEA& ofn) {
             ++m_dialogs;
-            const QByteArray path = m_answer.toUtf8();
-            std::memcpy(ofn.lpstrFile, path.constData(), size_t(path.size()) + 1);
-            return m_answer.isEmpty() ? 0 : 1;
+            return answerOpenDialog(ofn, m_answer);
         });
     }
     void cleanup()

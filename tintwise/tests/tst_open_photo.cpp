@@ -6,6 +6,7 @@
 #include "picturefile/RegularFile.h"
 #include "testsupport/PictureFixtures.h"
 #include "testsupport/ScreenPointer.h"
+#include "testsupport/TintwiseHarness.h"
 #include "tintwise/frmMain.h"
 #include "tintwise/marking/PictureLoading.h"
 #include "tintwise/platform/CommonDialog.h"
@@ -61,11 +62,7 @@ private slots:
         setOpenFileNameHandler([this](OPENFILENAMEA& ofn) {
             m_asked = ofn;
             m_filter = QByteArray(ofn.lpstrFilter, 24);
-            if (m_answer.isNull())
-                return 0;
-            const QByteArray path = m_answer.toUtf8();
-            std::memcpy(ofn.lpstrFile, path.constData(), size_t(path.size()) + 1);
-            return 1;
+            return answerOpenDialog(ofn, m_answer);
         });
     }
     void cleanup()

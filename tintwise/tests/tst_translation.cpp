@@ -5,6 +5,7 @@
 // up is in translations/tintwise.ts.
 #include "testsupport/MarkingTranslator.h"
 #include "testsupport/PictureFixtures.h"
+#include "testsupport/TintwiseHarness.h"
 #include "tintwise/cCd.h"
 #include "tintwise/frmMain.h"
 #include "tintwise/platform/CommonDialog.h"
@@ -151,11 +152,7 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(content);
         }
-        setOpenFileNameHandler([path](OPENFILENAMEA& ofn) {
-            const QByteArray bytes = path.toUtf8();
-            std::memcpy(ofn.lpstrFile, bytes.constData(), size_t(bytes.size()) + 1);
-            return 1;
-        });
+        setOpenFileNameHandler([path](OPENFILENAMEA& ofn) { return answerOpenDialog(ofn, path); });
         frmMain window;
         window.show();
         window.cmdBt[0]->click();
