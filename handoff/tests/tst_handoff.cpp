@@ -22,7 +22,7 @@
 
 using namespace handoff;
 
-class tst_handoff : public QObject {
+class TestHandoff : public QObject {
     Q_OBJECT
 
 private slots:
@@ -238,5 +238,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_handoff)
-#include "tst_handoff.moc"
+QTEST_GUILESS_MAIN(TestHandoff)
+#include "TestHandoff.moc"

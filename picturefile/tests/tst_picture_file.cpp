@@ -29,7 +29,7 @@ constexpr PictureLimits kRoomy{65535, qint64(1) << 28};
 
 } // namespace
 
-class tst_PictureFile : public QObject {
+class TestPictureFile : public QObject {
     Q_OBJECT
 
     picturefixtures::FixtureFolder m_dir;
@@ -234,5 +234,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_PictureFile)
+QTEST_GUILESS_MAIN(TestPictureFile)
 #include "tst_picture_file.moc"

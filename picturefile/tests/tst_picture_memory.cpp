@@ -67,7 +67,7 @@ QByteArray withBadLaterScan(QByteArray jpeg)
 
 } // namespace
 
-class tst_PictureMemory : public QObject {
+class TestPictureMemory : public QObject {
     Q_OBJECT
 
     FixtureFolder m_dir;
@@ -308,5 +308,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_PictureMemory)
+QTEST_GUILESS_MAIN(TestPictureMemory)
 #include "tst_picture_memory.moc"

@@ -149,7 +149,7 @@ bool makeFiles(const QString& dir, const QStringList& names)
 
 } // namespace
 
-class tst_cCd : public QObject {
+class TestCCd : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase()
@@ -815,8 +815,8 @@ private slots:
     }
 
 private:
-    QTemporaryDir m_temp{QDir::tempPath() + u"/tst_cCd-XXXXXX"_s};
+    QTemporaryDir m_temp{QDir::tempPath() + u"/TestCCd-XXXXXX"_s};
 };
 
-QTEST_MAIN(tst_cCd)
-#include "tst_cCd.moc"
+QTEST_MAIN(TestCCd)
+#include "TestCCd.moc"

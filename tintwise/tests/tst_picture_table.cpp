@@ -9,7 +9,7 @@
 #include <QFile>
 #include <QtTest>
 
-class tst_PictureTable : public QObject {
+class TestPictureTable : public QObject {
     Q_OBJECT
 
     picturefixtures::FixtureFolder m_dir;
@@ -43,5 +43,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_PictureTable)
+QTEST_GUILESS_MAIN(TestPictureTable)
 #include "tst_picture_table.moc"

@@ -87,7 +87,7 @@ QByteArray Rows24(const QVector<uint32_t>& rgb, int width) // rows as given, pad
 
 } // namespace
 
-class tst_Bitmaps : public QObject {
+class TestBitmaps : public QObject {
     Q_OBJECT
     QTemporaryDir m_dir;
 
@@ -332,5 +332,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_Bitmaps)
+QTEST_MAIN(TestBitmaps)
 #include "tst_bitmaps.moc"

@@ -61,7 +61,7 @@ const CallbackEntry kCallbacks[] = {RT_CALLBACK(onButton), RT_CALLBACK(onCanvas)
 
 } // namespace
 
-class tst_Panels : public QObject {
+class TestPanels : public QObject {
     Q_OBJECT
     QTemporaryDir m_dir;
     int32_t m_panel = 0;
@@ -512,5 +512,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_Panels)
+QTEST_MAIN(TestPanels)
 #include "tst_panels.moc"

@@ -10,7 +10,7 @@
 
 #include <cstring>
 
-class tst_PictureTable : public QObject {
+class TestPictureTable : public QObject {
     Q_OBJECT
 
     picturefixtures::FixtureFolder m_dir;
@@ -54,5 +54,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_PictureTable)
+QTEST_MAIN(TestPictureTable)
 #include "tst_picture_table.moc"

@@ -44,7 +44,7 @@ QRgb colourByLetter(QChar letter)
 
 } // namespace
 
-class tst_PictureLoading : public QObject {
+class TestPictureLoading : public QObject {
     Q_OBJECT
 
 private:
@@ -451,5 +451,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_PictureLoading)
+QTEST_GUILESS_MAIN(TestPictureLoading)
 #include "tst_picture_loading.moc"
