@@ -239,4 +239,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestHandoff)
-#include "TestHandoff.moc"
+#include "tst_handoff.moc"

@@ -819,4 +819,4 @@ private:
 };
 
 QTEST_MAIN(TestCCd)
-#include "TestCCd.moc"
+#include "tst_cCd.moc"
