@@ -3,6 +3,7 @@
 
 #include "handoff/Answer.h"
 #include "handoff/Crossing.h"
+#include "handoff/HandoffLog.h"
 
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -53,8 +54,10 @@ bool GuiInbox::post(std::function<void()> call)
     }
     {
         const std::lock_guard lock(m_mutex);
-        if (m_closed)
+        if (m_closed) {
+            qCInfo(lcHandoff) << "a call handed to a closed inbox is declined";
             return false;
+        }
         m_calls.push_back(std::move(call));
     }
     wake();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "tintwise/marking/ClassifyAhead.h"
 
+#include "tintwise/marking/MarkingLog.h"
 #include <algorithm>
 
 namespace {
@@ -15,8 +16,10 @@ ClassifyAhead::ClassifyAhead(const QImage& source, QSize size, const MarkClassif
       m_bytesPerLine(bytesPerLine)
 {
     m_worker.emplace([this] { run(); });
-    if (!m_worker->started())
+    if (!m_worker->started()) {
+        qCInfo(lcMarking) << "no thread to classify ahead: classified before the first column";
         run(); // no thread to spare: classified here, before the first column is asked for
+    }
 }
 
 ClassifyAhead::~ClassifyAhead()

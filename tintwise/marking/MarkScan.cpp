@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "tintwise/marking/MarkScan.h"
 
+#include "tintwise/marking/MarkingLog.h"
 #include <algorithm>
 #include <stdexcept>
 
@@ -84,9 +85,13 @@ MarkClassifier::MarkClassifier(const MarkTable& table)
 MarkClassifier::MarkClassifier(const MarkTable& table, ClassifyPath wanted)
     : m_table(table), m_bounds(MarkBounds::of(table))
 {
-    if (wanted == ClassifyPath::Avx2 && !avx2Available())
+    if (wanted == ClassifyPath::Avx2 && !avx2Available()) {
+        qCInfo(lcMarking) << "no AVX2 on this processor: classified one pixel at a time";
         wanted = ClassifyPath::Bounds;
+    }
     m_path = m_bounds ? wanted : ClassifyPath::Table;
+    if (!m_bounds && wanted != ClassifyPath::Table)
+        qCInfo(lcMarking) << "a rule without two bounds: classified through the full table";
 }
 
 namespace {
