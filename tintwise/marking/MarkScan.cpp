@@ -57,6 +57,7 @@ std::optional<MarkBounds> MarkBounds::of(const MarkTable& table)
                 --s;
         }
         const int outerFrom = s + 1;
+        Q_ASSERT(outerFrom <= innerFrom); // what code() relies on to count the bounds reached
         for (; s >= 0; --s)
             if (table.code(largest, s) != 0)
                 return std::nullopt;

@@ -242,6 +242,7 @@ OpenFileNameAnswer::~OpenFileNameAnswer()
 
 int GetOpenFileNameA(OPENFILENAMEA* ofn)
 {
+    Q_ASSERT(QThread::currentThread() == QCoreApplication::instance()->thread());
     lastError = 0;
     if (!ofn)
         return fail(CDERR_STRUCTSIZE);
