@@ -101,6 +101,16 @@ inline QSet<Text> readTranslationSource(const QString& path, QString* error)
     return texts;
 }
 
+// The (context, source) pairs of the translation sources a program's texts are in: its own and
+// those of the libraries it shares with other programs, their paths separated by "|".
+inline QSet<Text> readTranslationSources(const QString& paths, QString* error)
+{
+    QSet<Text> texts;
+    for (const QString& path : paths.split(u'|', Qt::SkipEmptyParts))
+        texts |= readTranslationSource(path, error);
+    return texts;
+}
+
 // The looked-up texts that the translation source lacks, one a line; empty when it has them all.
 inline QString missingFrom(const QSet<Text>& source, const QSet<Text>& used)
 {

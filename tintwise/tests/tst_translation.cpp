@@ -178,12 +178,16 @@ private slots:
     void everyTextIsInTheTranslationSource()
     {
         QString error;
-        const auto source = translation_testing::readTranslationSource(TINTWISE_TS, &error);
+        const auto source =
+            translation_testing::readTranslationSources(TRANSLATION_SOURCES, &error);
         QVERIFY2(error.isEmpty(), qPrintable(error));
         const auto used = m_translator.used();
         QVERIFY(used.size() > 20);
         const QString missing = translation_testing::missingFrom(source, used);
-        QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("not in tintwise.ts:\n") + missing));
+        QVERIFY2(
+            missing.isEmpty(),
+            qPrintable(QStringLiteral("not in tintwise.ts or a library's translation source:\n")
+                       + missing));
     }
 
 private:
