@@ -2,12 +2,13 @@
 #include "tintwise/marking/MarkPlane.h"
 
 #include "picturefile/LargeImage.h"
+#include "tintwise/marking/MarkPlaneTesting.h"
 
 namespace {
 bool noMemory = false; // test seam, on the GUI thread only
 } // namespace
 
-void MarkPlane::SimulateNoMemory(bool on)
+void simulateMarkPlaneOutOfMemory(bool on)
 {
     noMemory = on;
 }

@@ -47,10 +47,6 @@ public:
     // Paints the shown marks onto a 32-bit image whose top-left pixel lies at `origin` of the plane.
     void drawOver(QImage& image, QPoint origin) const;
 
-    // Test seam: while set, a plane that needs fresh memory does not get it, as when the system
-    // has none to give.
-    static void SimulateNoMemory(bool on);
-
 private:
     QImage m_codes; // Format_Indexed8 storage; the palette below gives the colours
     Palette m_palette{};
