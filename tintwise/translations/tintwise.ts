@@ -48,14 +48,6 @@
     </message>
 </context>
 <context>
-    <name>PictureFile</name>
-    <message>
-        <source></source>
-        <comment>What a file is, when it is a picture in a format that cannot be opened: each text follows &quot;is&quot; in the messages of both programs (&quot;The file is %1; ...&quot;, &quot;it is %1, and ...&quot;).</comment>
-        <translation></translation>
-    </message>
-</context>
-<context>
     <name>frmMain</name>
     <message>
         <source>Open</source>
