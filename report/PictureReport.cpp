@@ -6,6 +6,7 @@
 #include "tintwise/marking/PictureLoading.h"
 #include "tintwise/marking/PictureLoadingLimits.h"
 
+#include <optional>
 #include <vector>
 
 namespace {
@@ -21,15 +22,20 @@ bool classifyIntoPlane(const QImage& picture, const ReportSearch& search, MarkPl
     return true;
 }
 
-// Only the counts: one row of codes at a time, no plane.
-std::array<qint64, 4> countByRows(const QImage& picture, const ReportSearch& search)
+// Only the counts (and a thumbnail's marks, when `marks` is given): one row of codes at a time,
+// no plane.
+std::array<qint64, 4> countByRows(const QImage& picture, const ReportSearch& search,
+                                  ThumbnailMarks* marks)
 {
     std::array<qint64, 4> byCode{};
     std::vector<MarkTable::Code> codes(size_t(picture.width()));
     for (int y = 0; y < picture.height(); ++y) {
         search.classifier().classify(reinterpret_cast<const QRgb*>(picture.constScanLine(y)),
                                      picture.width(), codes.data());
-        ReportSearch::tally(codes.data(), picture.width(), byCode);
+        if (marks)
+            marks->addRow(y, codes.data(), byCode);
+        else
+            ReportSearch::tally(codes.data(), picture.width(), byCode);
     }
     return byCode;
 }
@@ -52,9 +58,19 @@ PictureReport reportPicture(const InputFile& input, const ReportSearch& search,
     report.width = picture.width();
     report.height = picture.height();
 
+    std::optional<ThumbnailMarks> thumbnailMarks;
+    if (outputs.thumbnail)
+        thumbnailMarks.emplace(picture.size());
+    const auto makeThumbnailOf = [&](const QImage& unmarked) {
+        if (thumbnailMarks)
+            report.thumbnail = makeThumbnail(unmarked, *thumbnailMarks, search.table().palette());
+    };
+
     if (outputs.marksFolder.isEmpty() && outputs.maskFolder.isEmpty()) {
-        report.counts = search.countsOf(countByRows(picture, search));
+        report.counts = search.countsOf(
+            countByRows(picture, search, thumbnailMarks ? &*thumbnailMarks : nullptr));
         report.classified = true;
+        makeThumbnailOf(picture);
         return report;
     }
 
@@ -64,10 +80,15 @@ PictureReport reportPicture(const InputFile& input, const ReportSearch& search,
         return report;
     }
     std::array<qint64, 4> byCode{};
-    for (int y = 0; y < picture.height(); ++y)
-        ReportSearch::tally(plane.codesOfRow(y), picture.width(), byCode);
+    for (int y = 0; y < picture.height(); ++y) {
+        if (thumbnailMarks)
+            thumbnailMarks->addRow(y, plane.codesOfRow(y), byCode);
+        else
+            ReportSearch::tally(plane.codesOfRow(y), picture.width(), byCode);
+    }
     report.counts = search.countsOf(byCode);
     report.classified = true;
+    makeThumbnailOf(picture); // before the marks are drawn onto it
 
     if (!outputs.maskFolder.isEmpty()) {
         const QImage mask = maskOf(plane, search.markColours(), search.maskLevels());

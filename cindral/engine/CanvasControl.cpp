@@ -3,7 +3,7 @@
 
 #include "appsupport/DeviceGeometry.h"
 #include "appsupport/DevicePixels.h"
-#include "cindral/engine/EngineState.h"
+#include "cindral/engine/CanvasState.h"
 
 #include <QMouseEvent>
 #include <QPainter>

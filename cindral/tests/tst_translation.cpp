@@ -4,6 +4,7 @@
 // of the program and of its engine show nothing unmarked but numbers and paths; and every text
 // looked up is in translations/cindral.ts. The panel loads under that translator too, which it
 // could not if the callback names in the panel file were translated.
+#include "cindral/CindralTesting.h"
 #include "cindral/tests/Fixtures.h"
 #include "cindral/tests/Harness.h"
 #include "testsupport/MarkingTranslator.h"

@@ -30,12 +30,6 @@ const char* const kSmallReadme = R"(# A tree
 | `late/` | 1 | not in the table |
 )";
 
-// Cycles that a change under way takes out. Each must still be there, so that it leaves this list
-// with the change that removes it.
-const QStringList kCyclesBeingRemoved = {
-    QStringLiteral("include cycle: cindral/engine/CanvasControl <-> cindral/engine/EngineState"),
-};
-
 QStringList checkSmallTree(const Files& files)
 {
     QTemporaryDir dir;
@@ -63,10 +57,7 @@ private slots:
         const includelayers::LayoutTable table =
             includelayers::readLayoutTable(QString::fromUtf8(readme.readAll()));
         QVERIFY2(table.error.isEmpty(), qPrintable(table.error));
-        QStringList problems = includelayers::checkTree(COLOURLESS_SOURCE_DIR, table);
-        for (const QString& cycle : kCyclesBeingRemoved)
-            if (problems.removeAll(cycle) == 0)
-                problems << QStringLiteral("gone, take it off kCyclesBeingRemoved: ") + cycle;
+        const QStringList problems = includelayers::checkTree(COLOURLESS_SOURCE_DIR, table);
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
     }
 
