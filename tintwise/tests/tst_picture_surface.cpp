@@ -16,6 +16,14 @@ QImage filled(QSize size, QRgb colour)
     return image;
 }
 
+// With auto-redraw, holding `picture` as its bitmap.
+void showPicture(PictureSurface& surface, const QImage& picture)
+{
+    surface.setAutoRedraw(true);
+    surface.setPicture(picture);
+    surface.reset(QSize());
+}
+
 MarkPlane::Palette redMarks()
 {
     MarkPlane::Palette palette{};
@@ -48,10 +56,8 @@ private slots:
     void drawingLeavesThePictureAsItWas()
     {
         PictureSurface surface;
-        surface.setAutoRedraw(true);
         const QImage picture = filled(QSize(2, 2), qRgb(10, 20, 30));
-        surface.setPicture(picture);
-        surface.reset(QSize());
+        showPicture(surface, picture);
         DeviceContext dc(surface);
         QCOMPARE(SetPixel(&dc, 1, 1, RGB(1, 2, 3)), RGB(1, 2, 3));
         QCOMPARE(GetPixel(&dc, 1, 1), RGB(1, 2, 3));
@@ -73,9 +79,7 @@ private slots:
     {
         QFETCH(QPoint, at);
         PictureSurface surface;
-        surface.setAutoRedraw(true);
-        surface.setPicture(filled(QSize(3, 2), qRgb(10, 20, 30)));
-        surface.reset(QSize());
+        showPicture(surface, filled(QSize(3, 2), qRgb(10, 20, 30)));
         DeviceContext dc(surface);
         QCOMPARE(GetPixel(&dc, at.x(), at.y()), CLR_INVALID);
         QCOMPARE(SetPixel(&dc, at.x(), at.y(), RGB(1, 2, 3)), CLR_INVALID);
@@ -87,10 +91,8 @@ private slots:
     void clearKeepsTheBitmapsMemory()
     {
         PictureSurface surface;
-        surface.setAutoRedraw(true);
         const QImage picture = filled(QSize(4, 2), qRgb(10, 20, 30));
-        surface.setPicture(picture);
-        surface.reset(QSize());
+        showPicture(surface, picture);
         DeviceContext dc(surface);
         SetPixel(&dc, 0, 0, RGB(1, 2, 3));
         QVERIFY(surface.marks().prepare(QSize(4, 2), redMarks()));
