@@ -108,69 +108,70 @@ inline void addRows()
     row("BMP cut short inside its first row", whole24.left(pixelStart + 6), Refused, QImage(), 0,
         "", Failure::NoPixelData);
     row("BMP 16-bit 5-5-5",
-        Bmp(3, 1, 16, 0, {},
-            QByteArray::fromHex("ff7f"
-                                "007c"
-                                "0100"
-                                "0000")),
+        bmpFile(3, 1, 16, 0, {},
+                QByteArray::fromHex("ff7f"
+                                    "007c"
+                                    "0100"
+                                    "0000")),
         Opens, pictureOf(3, {0xf8f8f8, 0xf80000, 0x000008}), 0, "");
 
     // ---- BMP, run-length
     row("BMP RLE8, whole",
-        Bmp(3, 2, 8, 1, Palette({a, b, c}),
-            QByteArray::fromHex("0301"
-                                "0000"
-                                "0003020001"
-                                "00"
-                                "0001"),
-            3),
+        bmpFile(3, 2, 8, 1, bmpPalette({a, b, c}),
+                QByteArray::fromHex("0301"
+                                    "0000"
+                                    "0003020001"
+                                    "00"
+                                    "0001"),
+                3),
         Opens, pictureOf(3, {c, a, b, b, b, b}), 0, "");
     row("BMP RLE4, whole",
-        Bmp(4, 1, 4, 2, Palette({a, b, c}),
-            QByteArray::fromHex("0412"
-                                "0001"),
-            3),
+        bmpFile(4, 1, 4, 2, bmpPalette({a, b, c}),
+                QByteArray::fromHex("0412"
+                                    "0001"),
+                3),
         Opens, pictureOf(4, {b, c, b, c}), 0, "");
     // Bottom row: 2 pixels, end of line; middle row: a jump of one pixel, 1 pixel, end of bitmap.
     row("BMP RLE8, pixels left out",
-        Bmp(4, 3, 8, 1, Palette({a, b, c}),
-            QByteArray::fromHex("0201"
-                                "0000"
-                                "00020100"
-                                "0102"
-                                "0001"),
-            3),
+        bmpFile(4, 3, 8, 1, bmpPalette({a, b, c}),
+                QByteArray::fromHex("0201"
+                                    "0000"
+                                    "00020100"
+                                    "0102"
+                                    "0001"),
+                3),
         OpensDamaged, pictureOf(4, {g, g, g, g, g, c, g, g, b, b, g, g}), 0, "gray");
-    row("BMP RLE8 cut short", Bmp(3, 2, 8, 1, Palette({a, b, c}), QByteArray::fromHex("0301"), 3),
-        OpensDamaged, pictureOf(3, {g, g, g, b, b, b}), 0, "gray");
+    row("BMP RLE8 cut short",
+        bmpFile(3, 2, 8, 1, bmpPalette({a, b, c}), QByteArray::fromHex("0301"), 3), OpensDamaged,
+        pictureOf(3, {g, g, g, b, b, b}), 0, "gray");
 
     // ---- BMP palettes
     row("BMP, 4 palette entries but 1000 colours declared",
-        Bmp(2, 2, 8, 0, Palette({a, b, c, d}),
-            QByteArray::fromHex("00010000"
-                                "02030000"),
-            1000),
+        bmpFile(2, 2, 8, 0, bmpPalette({a, b, c, d}),
+                QByteArray::fromHex("00010000"
+                                    "02030000"),
+                1000),
         Opens, pictureOf(2, {c, d, a, b}), 0, "");
     row("BMP 4-bit, 3 palette entries and the count left at 0",
-        Bmp(3, 2, 4, 0, Palette({a, b, c}),
-            QByteArray::fromHex("11200000"
-                                "20100000")),
+        bmpFile(3, 2, 4, 0, bmpPalette({a, b, c}),
+                QByteArray::fromHex("11200000"
+                                    "20100000")),
         Opens, pictureOf(3, {c, a, b, b, b, c}), 0, "");
 
     // ---- BMP headers that promise what the file does not hold
     row("BMP 1921 x 1080 with 10 bytes of pixels",
-        Bmp(1921, 1080, 24, 0, {}, QByteArray(10, '\x7f')), Refused, QImage(), 0, "",
+        bmpFile(1921, 1080, 24, 0, {}, QByteArray(10, '\x7f')), Refused, QImage(), 0, "",
         Failure::NoPixelData);
     row("BMP 5000 x 5000 with 10 bytes of pixels",
-        Bmp(5000, 5000, 24, 0, {}, QByteArray(10, '\x7f')), Refused, QImage(), 0, "",
+        bmpFile(5000, 5000, 24, 0, {}, QByteArray(10, '\x7f')), Refused, QImage(), 0, "",
         Failure::NoPixelData);
-    QByteArray farOffset = Bmp(2, 2, 24, 0, {}, QByteArray(16, '\x7f'));
+    QByteArray farOffset = bmpFile(2, 2, 24, 0, {}, QByteArray(16, '\x7f'));
     farOffset[10] = char(0x10);
     farOffset[11] = char(0x27); // pixels at 10000, past the end
     row("BMP, pixel offset past the end", farOffset, Refused, QImage(), 0, "",
         Failure::NoPixelData);
-    row("BMP, height -2147483648", Bmp(4, INT_MIN, 24, 0, {}, QByteArray(16, 0)), Refused, QImage(),
-        0, "invalid size", Failure::InvalidSize);
+    row("BMP, height -2147483648", bmpFile(4, INT_MIN, 24, 0, {}, QByteArray(16, 0)), Refused,
+        QImage(), 0, "invalid size", Failure::InvalidSize);
 }
 
 // What a program did with a file, for checkRow.

@@ -253,57 +253,57 @@ inline QString firstDifference(const QImage& actual, const QImage& expected, int
 
 // ---- BMP files byte by byte
 
-inline void Put16(QByteArray& b, uint32_t v)
+inline void putLe16(QByteArray& b, uint32_t v)
 {
     b += char(v & 0xFF);
     b += char(v >> 8 & 0xFF);
 }
-inline void Put32(QByteArray& b, uint32_t v)
+inline void putLe32(QByteArray& b, uint32_t v)
 {
-    Put16(b, v & 0xFFFF);
-    Put16(b, v >> 16);
+    putLe16(b, v & 0xFFFF);
+    putLe16(b, v >> 16);
 }
 
 // The file header and 40-byte info header of a BMP whose `extraSize` bytes between header and
 // pixels (palette or masks) are followed by `imageBytes` bytes of pixel rows: what the header
 // declares, whether or not the rows follow.
-inline QByteArray BmpHeader(int32_t width, int32_t height, int bits, uint32_t compression,
-                            qint64 extraSize, qint64 imageBytes, uint32_t colorsUsed = 0)
+inline QByteArray bmpHeaderBytes(int32_t width, int32_t height, int bits, uint32_t compression,
+                                 qint64 extraSize, qint64 imageBytes, uint32_t colorsUsed = 0)
 {
     QByteArray b = "BM";
-    Put32(b, uint32_t(14 + 40 + extraSize + imageBytes));
-    Put32(b, 0);
-    Put32(b, uint32_t(14 + 40 + extraSize));
-    Put32(b, 40);
-    Put32(b, uint32_t(width));
-    Put32(b, uint32_t(height));
-    Put16(b, 1);
-    Put16(b, uint32_t(bits));
-    Put32(b, compression);
-    Put32(b, uint32_t(imageBytes));
-    Put32(b, 2835);
-    Put32(b, 2835);
-    Put32(b, colorsUsed);
-    Put32(b, 0);
+    putLe32(b, uint32_t(14 + 40 + extraSize + imageBytes));
+    putLe32(b, 0);
+    putLe32(b, uint32_t(14 + 40 + extraSize));
+    putLe32(b, 40);
+    putLe32(b, uint32_t(width));
+    putLe32(b, uint32_t(height));
+    putLe16(b, 1);
+    putLe16(b, uint32_t(bits));
+    putLe32(b, compression);
+    putLe32(b, uint32_t(imageBytes));
+    putLe32(b, 2835);
+    putLe32(b, 2835);
+    putLe32(b, colorsUsed);
+    putLe32(b, 0);
     return b;
 }
 
 // A BMP with a 40-byte header: `rows` are the pixel rows as stored (bottom row first unless the
 // height is negative), each already padded to 4 bytes; `extra` goes between header and pixels
 // (palette or masks).
-inline QByteArray Bmp(int32_t width, int32_t height, int bits, uint32_t compression,
-                      const QByteArray& extra, const QByteArray& rows, uint32_t colorsUsed = 0)
+inline QByteArray bmpFile(int32_t width, int32_t height, int bits, uint32_t compression,
+                          const QByteArray& extra, const QByteArray& rows, uint32_t colorsUsed = 0)
 {
-    return BmpHeader(width, height, bits, compression, extra.size(), rows.size(), colorsUsed)
+    return bmpHeaderBytes(width, height, bits, compression, extra.size(), rows.size(), colorsUsed)
            + extra + rows;
 }
 
 // Palette entries as a BMP stores them: blue, green, red, 0.
-inline QByteArray Palette(const QVector<uint32_t>& rgb)
+inline QByteArray bmpPalette(const QVector<uint32_t>& rgb)
 {
     QByteArray b;
     for (uint32_t c : rgb)
-        Put32(b, c & 0xFFFFFF);
+        putLe32(b, c & 0xFFFFFF);
     return b;
 }
 
@@ -335,9 +335,9 @@ inline QByteArray encodeBmp(const QImage& picture, int bits, bool topDown, quint
         }
         rows += row;
     }
-    return Bmp(picture.width(), topDown ? -picture.height() : picture.height(), bits, compression,
-               Palette(QVector<uint32_t>(palette.begin(), palette.end())), rows,
-               uint32_t(palette.size()));
+    return bmpFile(picture.width(), topDown ? -picture.height() : picture.height(), bits,
+                   compression, bmpPalette(QVector<uint32_t>(palette.begin(), palette.end())), rows,
+                   uint32_t(palette.size()));
 }
 
 // Exif orientations as every viewer shows them, done with Qt's own transformations.

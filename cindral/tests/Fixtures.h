@@ -23,8 +23,8 @@ inline QByteArray bmpHeader(qint32 width, qint32 height, int bpp, int paletteSiz
 {
     const qint64 rowBytes = ((qint64(width) * bpp + 31) / 32) * 4;
     const qint64 imageBytes = rowBytes * (height < 0 ? -qint64(height) : qint64(height));
-    return picturefixtures::BmpHeader(width, height, bpp, 0, 4 * paletteSize, imageBytes,
-                                      quint32(paletteSize));
+    return picturefixtures::bmpHeaderBytes(width, height, bpp, 0, 4 * paletteSize, imageBytes,
+                                           quint32(paletteSize));
 }
 
 // A 24-bit BMP of the given pixels (row 0 = top row), bottom row first as usual or top-down.
@@ -45,9 +45,9 @@ inline QByteArray bmp8(int width, int height, const QList<QRgb>& palette, const 
             row[x] = char(index[y * width + x]);
         rows += row;
     }
-    return picturefixtures::Bmp(
+    return picturefixtures::bmpFile(
         width, height, 8, 0,
-        picturefixtures::Palette(QVector<uint32_t>(palette.begin(), palette.end())), rows,
+        picturefixtures::bmpPalette(QVector<uint32_t>(palette.begin(), palette.end())), rows,
         quint32(palette.size()));
 }
 

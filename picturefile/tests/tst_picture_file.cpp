@@ -92,7 +92,8 @@ private slots:
         QTest::newRow("JPEG turned by Exif")
             << encodeJpeg(gradientFixture(5, 3), turned) << QSize(3, 5);
         QTest::newRow("PNG") << encodeWithQt(gradientFixture(7, 2), "PNG") << QSize(7, 2);
-        QTest::newRow("BMP without pixels") << Bmp(1921, -1080, 24, 0, {}, {}) << QSize(1921, 1080);
+        QTest::newRow("BMP without pixels")
+            << bmpFile(1921, -1080, 24, 0, {}, {}) << QSize(1921, 1080);
         QTest::newRow("JPEG of 3000 scans") << progressiveWithScans(3000) << QSize(16, 16);
     }
 

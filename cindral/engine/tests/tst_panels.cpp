@@ -337,7 +337,7 @@ private slots:
         // 3 x 2, 24 bits, bottom row first; blue 0x20.. on the top row, 0x30.. on the bottom one.
         const QByteArray rows = QByteArray::fromHex("300000310000320000000000"
                                                     "200000210000220000000000");
-        QVERIFY(Write(path("3x2.bmp"), bmpfiles::Bmp(3, 2, 24, 0, {}, rows)));
+        QVERIFY(Write(path("3x2.bmp"), bmpfiles::bmpFile(3, 2, 24, 0, {}, rows)));
         int32_t bitmap = 0;
         QCOMPARE(GetBitmapFromFile(path("3x2.bmp").toUtf8().constData(), &bitmap), 0);
 
