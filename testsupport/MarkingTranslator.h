@@ -122,4 +122,17 @@ inline QString missingFrom(const QSet<Text>& source, const QSet<Text>& used)
     return missing.join(u'\n');
 }
 
+// The check every program's translation test ends with: what `used` looked up that none of the
+// program's translation sources (see readTranslationSources) holds, one a line, or why a source
+// could not be read; empty when all is there.
+inline QString notInTranslationSources(const QSet<Text>& used, const QString& sources)
+{
+    QString error;
+    const QSet<Text> known = readTranslationSources(sources, &error);
+    if (!error.isEmpty())
+        return error;
+    const QString missing = missingFrom(known, used);
+    return missing.isEmpty() ? QString() : QStringLiteral("not in ") + sources + u'\n' + missing;
+}
+
 } // namespace translation_testing

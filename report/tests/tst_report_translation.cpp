@@ -262,17 +262,11 @@ private slots:
     // Runs last: every text looked up above is in the translation source.
     void everyTextIsInTheTranslationSource()
     {
-        QString error;
-        const auto source =
-            translation_testing::readTranslationSources(TRANSLATION_SOURCES, &error);
-        QVERIFY2(error.isEmpty(), qPrintable(error));
         const auto used = m_translator.used();
         QVERIFY(used.size() > 20);
-        const QString missing = translation_testing::missingFrom(source, used);
-        QVERIFY2(missing.isEmpty(),
-                 qPrintable(QStringLiteral(
-                                "not in tintwise-report.ts or a library's translation source:\n")
-                            + missing));
+        const QString missing =
+            translation_testing::notInTranslationSources(used, TRANSLATION_SOURCES);
+        QVERIFY2(missing.isEmpty(), qPrintable(missing));
     }
 
 private:
