@@ -13,10 +13,10 @@
 //   QT_QPA_PLATFORM=offscreen bench_findpixel [--benchmark_repetitions=5]
 #include "bench/BenchPhoto.h"
 #include "tintwise/frmMain.h"
-#include "tintwise/MarkRule.h"
-#include "tintwise/MarkScan.h"
+#include "tintwise/marking/MarkRule.h"
+#include "tintwise/marking/MarkScan.h"
+#include "tintwise/marking/PictureLoading.h"
 #include "tintwise/platform/Application.h"
-#include "tintwise/platform/PictureLoading.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "tintwise/PhotoOpener.h"
 
+#include "tintwise/PhotoOpenerTesting.h"
+
 #include "picturefile/LargeImage.h"
 #include "picturefile/PictureFile.h"
-#include "tintwise/MarkScan.h"
+#include "tintwise/marking/MarkScan.h"
+#include "tintwise/marking/PictureLoadingLimits.h"
 #include "tintwise/platform/PictureBox.h"
-#include "tintwise/platform/PictureLoadingLimits.h"
 #include "tintwise/StillStandIn.h"
 
 #include <QCoreApplication>
@@ -93,7 +95,7 @@ PhotoOpener::~PhotoOpener()
     m_step.reset(); // waits for the loading thread
 }
 
-void PhotoOpener::SetStateObserver(std::function<void(State)> observer)
+void setPhotoOpenerStateObserver(std::function<void(PhotoOpenState)> observer)
 {
     stateObserver() = std::move(observer);
 }

@@ -40,7 +40,8 @@
 // ends, and the next one starts from any of them.
 #include "handoff/Continuation.h"
 #include "handoff/GuiInbox.h"
-#include "tintwise/platform/PictureLoading.h"
+#include "tintwise/marking/PictureLoading.h"
+#include "tintwise/PhotoOpenState.h"
 
 #include <QByteArray>
 #include <QString>
@@ -57,17 +58,7 @@ class QWidget;
 
 class PhotoOpener {
 public:
-    enum class State {
-        Idle,
-        Checking,
-        HandedOver,
-        Decoding,
-        BringingBack,
-        Shown,
-        BroughtBack,
-        Failed,
-        Lost,
-    };
+    using State = PhotoOpenState;
 
     // Called once an Open has ended, from the event loop. When `loaded` holds a picture, both
     // boxes already show it; otherwise both hold what they held before, and the working box shows
@@ -86,10 +77,6 @@ public:
 
     State state() const { return m_state; }
     bool running() const;
-
-    // Test seam: called on the window's thread with every state an Open enters, once the window
-    // is in it (for Decoding and BringingBack, while the loading thread is at work).
-    static void SetStateObserver(std::function<void(State)> observer);
 
 private:
     struct Run;

@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "tintwise/frmMain.h"
 
-#include "tintwise/ClassifyAhead.h"
-#include "tintwise/MarkRule.h"
-#include "tintwise/MarkScan.h"
+#include "tintwise/marking/ClassifyAhead.h"
+#include "tintwise/marking/MarkRule.h"
+#include "tintwise/marking/MarkScan.h"
 #include "tintwise/modColorConvert2.h"
 #include "tintwise/PhotoOpener.h"
 #include "tintwise/PhotoOpening.h"
 #include "tintwise/platform/Application.h"
 #include "tintwise/platform/MessageBox.h"
+#include "tintwise/platform/RoundToInt.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -5,7 +5,7 @@
 #include "handoff/Task.h"
 #include "picturefile/JpegDecoder.h"
 #include "picturefile/LargeImage.h"
-#include "picturefile/tests/PictureFixtures.h"
+#include "testsupport/PictureFixtures.h"
 
 #include <QFile>
 #include <QtTest>
@@ -55,7 +55,7 @@ QByteArray withBadLaterScan(QByteArray jpeg)
 
 } // namespace
 
-class tst_PictureMemory : public QObject {
+class TestPictureMemory : public QObject {
     Q_OBJECT
 
     FixtureFolder m_dir;
@@ -289,5 +289,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_PictureMemory)
+QTEST_GUILESS_MAIN(TestPictureMemory)
 #include "tst_picture_memory.moc"

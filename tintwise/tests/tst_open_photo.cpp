@@ -2,17 +2,22 @@
 // Open through the window's command: the dialog it shows, what a good file changes, that a file
 // that cannot be loaded (or loads damaged) is reported without losing what is on screen, and that
 // the next picture goes into the memory of the one on screen, which comes back if it fails.
-#include "appsupport/tests/ScreenPointer.h"
 #include "picturefile/JpegDecoder.h"
 #include "picturefile/RegularFile.h"
-#include "picturefile/tests/PictureFixtures.h"
+#include "testsupport/OpenEnd.h"
+#include "testsupport/PictureFixtures.h"
+#include "testsupport/ScreenPointer.h"
+#include "testsupport/TintwiseHarness.h"
 #include "tintwise/frmMain.h"
+#include "tintwise/marking/MarkPlaneTesting.h"
+#include "tintwise/marking/PictureLoading.h"
 #include "tintwise/PhotoOpener.h"
+#include "tintwise/PhotoOpenerTesting.h"
 #include "tintwise/platform/CommonDialog.h"
+#include "tintwise/platform/CommonDialogTesting.h"
 #include "tintwise/platform/MessageBox.h"
-#include "tintwise/platform/PictureLoading.h"
+#include "tintwise/platform/MessageBoxTesting.h"
 #include "tintwise/StillStandIn.h"
-#include "tintwise/tests/OpenEnd.h"
 
 #include <QBuffer>
 #include <QCheckBox>
@@ -62,18 +67,14 @@ private slots:
         setOpenFileNameHandler([this](OPENFILENAMEA& ofn) {
             m_asked = ofn;
             m_filter = QByteArray(ofn.lpstrFilter, 24);
-            if (m_answer.isNull())
-                return 0;
-            const QByteArray path = m_answer.toUtf8();
-            std::memcpy(ofn.lpstrFile, path.constData(), size_t(path.size()) + 1);
-            return 1;
+            return answerOpenDialog(ofn, m_answer);
         });
     }
     void cleanup()
     {
         picturefile::SimulateJpegReadErrorAfter(-1);
-        PhotoOpener::SetStateObserver(nullptr);
-        MarkPlane::SimulateNoMemory(false);
+        setPhotoOpenerStateObserver(nullptr);
+        simulateMarkPlaneOutOfMemory(false);
         setMessageBoxHandler(nullptr);
         setOpenFileNameHandler(nullptr);
         m_messages.clear();
@@ -320,7 +321,7 @@ private slots:
         const uchar* const memory = window.PicOrg->picture().constBits();
         QList<PhotoOpener::State> states;
         bool marksLetGo = false; // their memory, while the new picture is decoded
-        PhotoOpener::SetStateObserver([&](PhotoOpener::State state) {
+        setPhotoOpenerStateObserver([&](PhotoOpener::State state) {
             states << state;
             if (state == PhotoOpener::State::Decoding)
                 marksLetGo = window.PicPhoto->marks().size().isEmpty();
@@ -437,7 +438,7 @@ private slots:
             openFile(window, QStringLiteral("first.jpg"),
                      picturefixtures::encodeJpeg(picturefixtures::noiseFixture(300, 300, 1)));
         QList<S> seen;
-        PhotoOpener::SetStateObserver([&seen](S state) { seen << state; });
+        setPhotoOpenerStateObserver([&seen](S state) { seen << state; });
         picturefile::SimulateJpegReadErrorAfter(readErrorAfter);
         openFile(window, QStringLiteral("next.jpg"), next);
         picturefile::SimulateJpegReadErrorAfter(-1);
@@ -455,15 +456,15 @@ private slots:
                  picturefixtures::encodeJpeg(picturefixtures::noiseFixture(300, 300, 1)));
         searchLowSaturation(window);
         const QImage unmarked = window.PicOrg->picture().copy();
-        PhotoOpener::SetStateObserver([](PhotoOpener::State state) {
+        setPhotoOpenerStateObserver([](PhotoOpener::State state) {
             if (state == PhotoOpener::State::Decoding)
-                MarkPlane::SimulateNoMemory(true);
+                simulateMarkPlaneOutOfMemory(true);
         });
         picturefile::SimulateJpegReadErrorAfter(64 * 1024);
         openFile(window, QStringLiteral("next.jpg"),
                  picturefixtures::encodeJpeg(picturefixtures::noiseFixture(300, 300, 2)));
         picturefile::SimulateJpegReadErrorAfter(-1);
-        MarkPlane::SimulateNoMemory(false);
+        simulateMarkPlaneOutOfMemory(false);
 
         QCOMPARE(m_messages.size(), 1);
         QVERIFY2(m_messages[0].endsWith(QStringLiteral(
@@ -491,7 +492,7 @@ private slots:
         bool checked = false;
         bool stillUp = false, released = false, disabled = false, stayedOpen = false;
         QStringList saidOnClose;
-        PhotoOpener::SetStateObserver([&](PhotoOpener::State state) {
+        setPhotoOpenerStateObserver([&](PhotoOpener::State state) {
             if (state != PhotoOpener::State::Decoding)
                 return;
             checked = true;
@@ -534,9 +535,9 @@ private slots:
         openFile(window, QStringLiteral("next.jpg"),
                  picturefixtures::encodeJpeg(picturefixtures::noiseFixture(400, 300, 2)));
         QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
-        MarkPlane::SimulateNoMemory(true);
+        simulateMarkPlaneOutOfMemory(true);
         searchLowSaturation(window);
-        MarkPlane::SimulateNoMemory(false);
+        simulateMarkPlaneOutOfMemory(false);
         QCOMPARE(m_messages, QStringList{QStringLiteral("There is not enough memory to mark this "
                                                         "picture (400 x 300 pixels).")});
         QCOMPARE(window.PicPhoto->bitmap(), window.PicOrg->picture());
