@@ -403,6 +403,10 @@ int main(int argc, char* argv[])
         peakRatios.push_back(peakMB / photoMB);
     std::printf("peak memory of an Open over a picture: median %.0f MB = %s the decoded photo\n",
                 median(openPeak), qPrintable(spread(peakRatios)));
+    // The first of those Opens is the only one over a picture with marks shown (and a mark plane).
+    if (!openPeak.empty())
+        std::printf("  of which the first, over the marks of the last search: %.0f MB = %.2fx\n",
+                    openPeak.front(), openPeak.front() / photoMB);
     std::printf("peak memory after Open and both searches: %.0f MB = %.2fx the decoded photo "
                 "(%.0f MB); OpenCV process (imread, cvtColor, inRange): %.0f MB, ratio %.2fx\n",
                 programPeak, programPeak / photoMB, photoMB, openCvPeakMB,

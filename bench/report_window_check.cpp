@@ -4,6 +4,7 @@
 // marks counted by colour and compared with the row's red and other counts.
 //   report_window_check REPORT.csv --mono RANGE | --low-saturation THRESHOLD CHECK_ZERO(0|1)
 #include "testsupport/MarkCounts.h"
+#include "testsupport/OpenEnd.h"
 #include "testsupport/TintwiseHarness.h"
 #include "tintwise/frmMain.h"
 #include "tintwise/platform/CommonDialog.h"
@@ -41,6 +42,7 @@ int main(int argc, char* argv[])
         frmMain window;
         open = QString::fromUtf8(row.value(0));
         window.cmdBt[0]->click();
+        waitForOpen(window);
         window.HScroll1->setValue(mono ? setting : 0);
         window.HSSatu->setValue(mono ? 1 : setting);
         window.Check1->setChecked(checkZero);

@@ -100,7 +100,7 @@ void onProgress(j_common_ptr cinfo)
 std::atomic<qint64> g_readErrorAfter{-1};
 
 // Reads a file open on `fd`, or bytes already in memory when `memory` is set. What is read from
-// the file is fingerprinted on the way.
+// the file is appended to `bytesRead` when it is set.
 struct FileSource {
     jpeg_source_mgr pub; // first member: libjpeg sees a jpeg_source_mgr*
     int fd;
@@ -108,10 +108,24 @@ struct FileSource {
     std::size_t memorySize;
     bool startOfFile;
     bool endOfFile;
-    qint64 bytesRead;
-    FingerprintHasher fingerprint;
+    qint64 readSoFar;
+    QByteArray* bytesRead;
     JOCTET buffer[kReadBufferSize];
 };
+
+// Keeps what was read; a copy that cannot grow is dropped whole, so a kept copy is never partial.
+void keepRead(FileSource& src, qsizetype count)
+{
+    if (!src.bytesRead || count <= 0)
+        return;
+    try {
+        src.bytesRead->append(reinterpret_cast<const char*>(src.buffer), count);
+    } catch (const std::bad_alloc&) {
+        src.bytesRead->clear();
+        src.bytesRead->squeeze();
+        src.bytesRead = nullptr;
+    }
+}
 
 FileSource* fileSource(j_decompress_ptr cinfo)
 {
@@ -139,7 +153,7 @@ boolean onFillInputBuffer(j_decompress_ptr cinfo)
     ssize_t count = 0;
     if (!src->endOfFile && !src->memory) {
         const qint64 failAfter = g_readErrorAfter.load(std::memory_order_relaxed);
-        if (failAfter >= 0 && src->bytesRead >= failAfter) {
+        if (failAfter >= 0 && src->readSoFar >= failAfter) {
             errno = EIO;
             count = -1;
         } else {
@@ -151,8 +165,8 @@ boolean onFillInputBuffer(j_decompress_ptr cinfo)
             errorManager(reinterpret_cast<j_common_ptr>(cinfo))->readErrno = errno;
             ERREXIT(cinfo, JERR_FILE_READ);
         }
-        src->bytesRead += count;
-        src->fingerprint.add(src->buffer, std::size_t(count));
+        src->readSoFar += count;
+        keepRead(*src, qsizetype(count));
     }
     if (count == 0) {
         if (src->startOfFile)
@@ -261,25 +275,28 @@ int orientationFromMarkers(j_decompress_ptr cinfo)
     return kOrientationUpright;
 }
 
-// ---- the decoder --------------------------------------------------------------------------------
+// ---- the decoder ----------------------------------------------------------------------------
 
-// Everything with a destructor lives here, outside the frame that libjpeg may longjmp into.
+// Everything with a destructor lives here, outside the frames that libjpeg may longjmp into.
 struct DecodeState {
     PictureLimits limits;
-    PixelAllocator allocate;
     bool headerOnly = false;
     QImage image;
     std::unique_ptr<QRgb[]> band;
     Failure failure = Failure::None;
     qint64 width = 0; // upright
     qint64 height = 0;
+    int orientation = kOrientationUpright;
+    bool cmyk = false;
+    bool invertedCmyk = false;
 };
 
-// Returns true with state.image filled (or, for headerOnly, the size read), or false with the
-// reason in state.failure or in the error manager. Only trivially destructible locals live in
-// this frame (see setjmp below).
-bool runDecoder(jpeg_decompress_struct& cinfo, ErrorManager& err, FileSource& source,
-                jpeg_progress_mgr& progress, DecodeState& state)
+// The first step: the headers, the size checked, and jpeg_start_decompress, which for a
+// progressive or multi-scan file reads every scan into libjpeg's coefficient buffer. Returns true
+// when the rows can be read (or, for headerOnly, the size is known), false with the reason in
+// state.failure or in the error manager. Only trivially destructible locals live in this frame.
+bool readUpToTheRows(jpeg_decompress_struct& cinfo, ErrorManager& err, FileSource& source,
+                     jpeg_progress_mgr& progress, DecodeState& state)
 {
     if (setjmp(err.jump))
         return false;
@@ -293,8 +310,8 @@ bool runDecoder(jpeg_decompress_struct& cinfo, ErrorManager& err, FileSource& so
 
     const int width = int(cinfo.image_width);
     const int height = int(cinfo.image_height);
-    const int orientation = orientationFromMarkers(&cinfo);
-    const bool swapsSides = orientation >= 5;
+    state.orientation = orientationFromMarkers(&cinfo);
+    const bool swapsSides = state.orientation >= 5;
     state.width = swapsSides ? height : width;
     state.height = swapsSides ? width : height;
     if (state.headerOnly)
@@ -302,9 +319,9 @@ bool runDecoder(jpeg_decompress_struct& cinfo, ErrorManager& err, FileSource& so
     state.failure = CheckPictureSize(width, height, state.limits);
     if (state.failure != Failure::None)
         return false;
-    const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
-    const bool invertedCmyk = cmyk && cinfo.saw_Adobe_marker;
-    cinfo.out_color_space = cmyk ? JCS_CMYK : kRgb32ColourSpace;
+    state.cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+    state.invertedCmyk = state.cmyk && cinfo.saw_Adobe_marker;
+    cinfo.out_color_space = state.cmyk ? JCS_CMYK : kRgb32ColourSpace;
 
     jpeg_start_decompress(&cinfo);
     if (int(cinfo.output_width) != width || int(cinfo.output_height) != height
@@ -312,12 +329,20 @@ bool runDecoder(jpeg_decompress_struct& cinfo, ErrorManager& err, FileSource& so
         state.failure = Failure::UnsupportedLayout;
         return false;
     }
+    return true;
+}
 
-    const QSize shown = swapsSides ? QSize(height, width) : QSize(width, height);
-    state.image = state.allocate ? state.allocate(shown, QImage::Format_RGB32)
-                                 : allocateOnLargePages(shown, QImage::Format_RGB32);
-    if (state.image.size() != shown || state.image.format() != QImage::Format_RGB32)
-        state.image = QImage();
+// The second step: every row into state.image, which is the upright size. Returns true when the
+// picture is complete, false with the reason as above.
+bool readTheRows(jpeg_decompress_struct& cinfo, ErrorManager& err, DecodeState& state)
+{
+    if (setjmp(err.jump))
+        return false;
+
+    const int width = int(cinfo.output_width);
+    const int height = int(cinfo.output_height);
+    const int orientation = state.orientation;
+    const bool swapsSides = orientation >= 5;
     if (swapsSides)
         state.band.reset(new (std::nothrow) QRgb[std::size_t(kBandRows) * width]);
     if (state.image.isNull() || (swapsSides && !state.band)) {
@@ -347,8 +372,8 @@ bool runDecoder(jpeg_decompress_struct& cinfo, ErrorManager& err, FileSource& so
             done += int(got);
         }
         for (int r = 0; r < count; ++r) {
-            if (cmyk)
-                cmykRowToRgb32(rows[r], width, invertedCmyk);
+            if (state.cmyk)
+                cmykRowToRgb32(rows[r], width, state.invertedCmyk);
             if (mirroredRow(orientation)) {
                 QRgb* row = reinterpret_cast<QRgb*>(rows[r]);
                 std::reverse(row, row + width);
@@ -362,105 +387,168 @@ bool runDecoder(jpeg_decompress_struct& cinfo, ErrorManager& err, FileSource& so
     return true;
 }
 
-PictureFile runJpeg(int fd, const QByteArray* memory, DecodeState& state)
-{
-    PictureFile result;
-    result.format = PictureFormat::Jpeg;
+} // namespace
+
+// libjpeg's state and the source between the two steps.
+struct JpegDecoding::State {
     jpeg_decompress_struct cinfo{};
     ErrorManager err{};
-    jpeg_std_error(&err.pub);
-    err.pub.error_exit = onFatalError;
-    err.pub.emit_message = onMessage;
-    err.pub.output_message = onOutputMessage;
-    cinfo.err = &err.pub;
-
     jpeg_progress_mgr progress{};
-    progress.progress_monitor = onProgress;
+    std::unique_ptr<FileSource> source;
+    DecodeState decode;
+    bool created = false;
 
-    auto source = std::unique_ptr<FileSource>(new (std::nothrow) FileSource{});
-    if (!source) {
-        result.failure = Failure::NotEnoughMemory;
-        return result;
+    State()
+    {
+        jpeg_std_error(&err.pub);
+        err.pub.error_exit = onFatalError;
+        err.pub.emit_message = onMessage;
+        err.pub.output_message = onOutputMessage;
+        cinfo.err = &err.pub;
+        progress.progress_monitor = onProgress;
     }
-    source->fd = fd;
-    if (memory) {
-        source->memory = reinterpret_cast<const JOCTET*>(memory->constData());
-        source->memorySize = std::size_t(memory->size());
+    ~State()
+    {
+        if (created)
+            jpeg_destroy_decompress(&cinfo);
     }
-    source->startOfFile = true;
-    source->pub.init_source = onInitSource;
-    source->pub.fill_input_buffer = onFillInputBuffer;
-    source->pub.skip_input_data = onSkipInputData;
-    source->pub.resync_to_restart = jpeg_resync_to_restart;
-    source->pub.term_source = onTermSource;
+    State(const State&) = delete;
+    State& operator=(const State&) = delete;
 
-    const bool decoded = runDecoder(cinfo, err, *source, progress, state);
-    jpeg_destroy_decompress(&cinfo);
-    result.width = state.width;
-    result.height = state.height;
-
-    if (!decoded) {
-        if (state.failure != Failure::None) {
-            result.failure = state.failure;
-        } else if (err.tooManyScans) {
-            result.failure = Failure::TooManyScans;
-        } else if (err.pub.msg_code == JERR_FILE_READ && err.readErrno != 0) {
-            result.failure = Failure::CannotRead;
-            result.systemError = err.readErrno;
-        } else if (err.pub.msg_code == JERR_NO_BACKING_STORE
-                   || err.pub.msg_code == JERR_OUT_OF_MEMORY) {
-            result.failure = Failure::DecoderOutOfMemory;
-        } else {
-            result.failure = Failure::Undecodable;
-            result.detail = QString::fromLatin1(err.fatal);
+    // The picture, or why there is none.
+    PictureFile result(bool decoded)
+    {
+        PictureFile result;
+        result.format = PictureFormat::Jpeg;
+        result.width = decode.width;
+        result.height = decode.height;
+        if (!decoded) {
+            if (decode.failure != Failure::None) {
+                result.failure = decode.failure;
+            } else if (err.tooManyScans) {
+                result.failure = Failure::TooManyScans;
+            } else if (err.pub.msg_code == JERR_FILE_READ && err.readErrno != 0) {
+                result.failure = Failure::CannotRead;
+                result.systemError = err.readErrno;
+            } else if (err.pub.msg_code == JERR_NO_BACKING_STORE
+                       || err.pub.msg_code == JERR_OUT_OF_MEMORY) {
+                result.failure = Failure::DecoderOutOfMemory;
+            } else {
+                result.failure = Failure::Undecodable;
+                result.detail = QString::fromLatin1(err.fatal);
+            }
+            return result;
+        }
+        result.image = std::move(decode.image);
+        if (err.warnings > 0) {
+            result.damage = Damage::JpegData;
+            result.damageCount = err.warnings;
+            result.detail = QString::fromLatin1(err.firstWarning);
         }
         return result;
     }
+};
 
-    result.image = std::move(state.image);
-    if (!memory)
-        result.source = source->fingerprint.result(source->endOfFile);
-    if (err.warnings > 0) {
-        result.damage = Damage::JpegData;
-        result.damageCount = err.warnings;
-        result.detail = QString::fromLatin1(err.firstWarning);
+JpegDecoding::JpegDecoding() = default;
+JpegDecoding::~JpegDecoding() = default;
+JpegDecoding::JpegDecoding(JpegDecoding&&) noexcept = default;
+JpegDecoding& JpegDecoding::operator=(JpegDecoding&&) noexcept = default;
+
+namespace {
+
+// Sets up the state for reading `source`; false when there is no memory for it.
+bool prepare(JpegDecoding::State& state, const PictureSource& source, QByteArray* bytesRead)
+{
+    state.source = std::unique_ptr<FileSource>(new (std::nothrow) FileSource{});
+    if (!state.source)
+        return false;
+    FileSource& src = *state.source;
+    src.fd = source.fd();
+    if (const QByteArray* memory = source.bytes()) {
+        src.memory = reinterpret_cast<const JOCTET*>(memory->constData());
+        src.memorySize = std::size_t(memory->size());
+    } else if (bytesRead) {
+        bytesRead->clear();
+        try {
+            bytesRead->reserve(qsizetype(source.size()));
+            src.bytesRead = bytesRead;
+        } catch (const std::bad_alloc&) {
+            // Without room for the copy the picture still opens; nothing is kept of it.
+        }
     }
-    return result;
+    src.startOfFile = true;
+    src.pub.init_source = onInitSource;
+    src.pub.fill_input_buffer = onFillInputBuffer;
+    src.pub.skip_input_data = onSkipInputData;
+    src.pub.resync_to_restart = jpeg_resync_to_restart;
+    src.pub.term_source = onTermSource;
+    return true;
 }
 
 } // namespace
 
-PictureFile DecodeJpeg(const PictureSource& source, const PictureLimits& limits,
-                       const PixelAllocator& allocate)
+JpegDecoding JpegDecoding::start(const PictureSource& source, const PictureLimits& limits,
+                                 QByteArray* bytesRead)
 {
+    JpegDecoding decoding;
+    decoding.m_state = std::make_unique<State>();
+    State& state = *decoding.m_state;
+    state.decode.limits = limits;
     // Counted first, so that a file of too many scans costs a walk over its markers, not the
     // decoding of as many scans as are allowed. The progress monitor keeps the limit as well.
     if (CountJpegScans(source, kMaxJpegScans) > kMaxJpegScans) {
-        PictureFile result;
-        result.format = PictureFormat::Jpeg;
-        result.failure = Failure::TooManyScans;
-        return result;
+        decoding.m_refusal.format = PictureFormat::Jpeg;
+        decoding.m_refusal.failure = Failure::TooManyScans;
+        decoding.m_state.reset();
+        return decoding;
     }
-    DecodeState state;
-    state.limits = limits;
-    state.allocate = allocate;
-    return runJpeg(source.fd(), source.bytes(), state);
+    if (!prepare(state, source, bytesRead)) {
+        decoding.m_refusal.format = PictureFormat::Jpeg;
+        decoding.m_refusal.failure = Failure::NotEnoughMemory;
+        decoding.m_state.reset();
+        return decoding;
+    }
+    state.created = true; // jpeg_create_decompress cannot fail without a longjmp it survives
+    if (!readUpToTheRows(state.cinfo, state.err, *state.source, state.progress, state.decode)) {
+        decoding.m_refusal = state.result(false);
+        decoding.m_state.reset();
+    }
+    return decoding;
 }
 
-PictureFile DecodeJpegBytes(const QByteArray& bytes, const PictureLimits& limits,
-                            const PixelAllocator& allocate)
+QSize JpegDecoding::size() const
 {
-    DecodeState state;
-    state.limits = limits;
-    state.allocate = allocate;
-    return runJpeg(-1, &bytes, state);
+    return m_state ? QSize(int(m_state->decode.width), int(m_state->decode.height)) : QSize();
+}
+
+PictureFile JpegDecoding::finish(QImage pixels)
+{
+    if (!m_state)
+        return m_refusal;
+    State& state = *m_state;
+    if (pixels.size() != size() || pixels.format() != QImage::Format_RGB32)
+        pixels = QImage();
+    state.decode.image = std::move(pixels);
+    const bool decoded = readTheRows(state.cinfo, state.err, state.decode);
+    PictureFile result = state.result(decoded);
+    m_state.reset();
+    m_refusal = PictureFile();
+    return result;
 }
 
 PictureFile ReadJpegSize(const PictureSource& source)
 {
-    DecodeState state;
-    state.headerOnly = true;
-    return runJpeg(source.fd(), source.bytes(), state);
+    JpegDecoding::State state;
+    state.decode.headerOnly = true;
+    if (!prepare(state, source, nullptr)) {
+        PictureFile result;
+        result.format = PictureFormat::Jpeg;
+        result.failure = Failure::NotEnoughMemory;
+        return result;
+    }
+    state.created = true;
+    return state.result(
+        readUpToTheRows(state.cinfo, state.err, *state.source, state.progress, state.decode));
 }
 
 void SimulateJpegReadErrorAfter(qint64 bytes)

@@ -10,12 +10,11 @@
 // program words its own messages. A file that opens only in part comes back with its picture and
 // a Damage; whatever the file does not supply is kMissingPixelColour, in every format.
 #include "picturefile/PictureFailure.h"
-#include "picturefile/SourceFingerprint.h"
 
 #include <QImage>
 #include <QString>
 
-#include <functional>
+#include <memory>
 
 namespace picturefile {
 
@@ -43,12 +42,6 @@ struct PictureLimits {
     qint64 maxPixels = 0; // width x height
 };
 
-// Where a decoder puts a picture's pixels: an image of the size and format asked for, whose pixels
-// the decoder then writes, every one; a null image when the memory is not there. Called once, from
-// the decoding thread, and only for JPEG files: Qt's readers of PNG and BMP allocate their own.
-// It must not throw.
-using PixelAllocator = std::function<QImage(QSize size, QImage::Format format)>;
-
 struct PictureFile {
     QImage image; // Format_RGB32, upright; null when the file gave no picture
     PictureFormat format = PictureFormat::Unknown;
@@ -59,8 +52,6 @@ struct PictureFile {
     int systemError = 0;                      // errno, for the failures that come from the system
     SpecialFile special = SpecialFile::Other; // NotRegularFile: what it is instead
     QString detail; // the decoder's own text, or the name of an unsupported format
-
-    SourceFingerprint source; // JPEG read from a file: the bytes the decoder read
 
     // Bits per channel of the file's samples when above 8 (a 16-bit PNG): `image` holds its
     // 8-bit reduction, each sample v of 0 to 65535 taken to the nearest of 0 to 255, that is
@@ -75,22 +66,57 @@ struct PictureFile {
     bool ok() const { return !image.isNull(); }
 };
 
-// Decodes the picture in the file at `path`, refusing it when it exceeds `limits`. A JPEG's pixels
-// are asked of `allocate` when one is given.
-PictureFile ReadPictureFile(const QString& path, const PictureLimits& limits,
-                            const PixelAllocator& allocate = {});
+// Decodes the picture in the file at `path`, refusing it when it exceeds `limits`.
+PictureFile ReadPictureFile(const QString& path, const PictureLimits& limits);
 // The same for a file named by its bytes as the system takes them (see OpenRegularFile).
-PictureFile ReadPictureFile(const QByteArray& nativePath, const PictureLimits& limits,
-                            const PixelAllocator& allocate = {});
+PictureFile ReadPictureFile(const QByteArray& nativePath, const PictureLimits& limits);
+
+// A picture file read in two steps, so that the caller can choose the memory of its pixels once
+// their size is known and the file has passed every check that comes before them: for a JPEG the
+// headers, the size, the scan count and every scan of a progressive file (see JpegDecoding). PNG
+// and BMP files are read whole in the first step, by Qt's readers into memory of their own. The
+// steps may run on different threads, one after the other; ReadPictureFile is both at once.
+class PictureReading {
+public:
+    // The first step for the file at `nativePath`. A JPEG's bytes, as they are read, are appended
+    // to `bytesRead` when it is given (left empty when there was no room for them); it must
+    // outlive this object.
+    static PictureReading file(const QByteArray& nativePath, const PictureLimits& limits,
+                               QByteArray* bytesRead = nullptr);
+    static PictureReading file(const QString& path, const PictureLimits& limits,
+                               QByteArray* bytesRead = nullptr);
+    // The first step for a picture in memory.
+    static PictureReading bytes(const QByteArray& bytes, const PictureLimits& limits);
+
+    PictureReading();
+    ~PictureReading();
+    PictureReading(PictureReading&&) noexcept;
+    PictureReading& operator=(PictureReading&&) noexcept;
+
+    // True when a JPEG waits for the memory of its pixels; false when the reading is over (a
+    // refusal, or a PNG or BMP read whole).
+    bool needsPixels() const;
+    // The upright size of the pixels, while needsPixels(); its format is Format_RGB32.
+    QSize size() const;
+    // The second step: every pixel written into `pixels` (an image of size() in Format_RGB32;
+    // any other, a null one included, is a picture that cannot be held). Without needsPixels(),
+    // the result of the first step.
+    PictureFile finish(QImage pixels);
+    // The same into fresh memory (on large pages where the system allows).
+    PictureFile finish();
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> m_parts;
+};
 
 // Reads no more than the headers: on success `width` and `height` hold the upright size and
 // `format` the kind of file; `image` stays null. No size limit applies.
 PictureFile ReadPictureFileSize(const QString& path);
 
 // The same two for a picture already in memory: everything after the checks that a path names a
-// regular file runs exactly as for a file, except that a JPEG's `source` stays empty.
-PictureFile ReadPictureBytes(const QByteArray& bytes, const PictureLimits& limits,
-                             const PixelAllocator& allocate = {});
+// regular file runs exactly as for a file.
+PictureFile ReadPictureBytes(const QByteArray& bytes, const PictureLimits& limits);
 PictureFile ReadPictureBytesSize(const QByteArray& bytes);
 
 // Failure::None when a picture of width x height may be opened under `limits`, else InvalidSize

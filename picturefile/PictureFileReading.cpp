@@ -2,6 +2,7 @@
 #include "picturefile/PictureFile.h"
 
 #include "picturefile/JpegDecoder.h"
+#include "picturefile/LargeImage.h"
 #include "picturefile/PictureSource.h"
 #include "picturefile/QtReading.h"
 #include "picturefile/RegularFile.h"
@@ -91,25 +92,6 @@ Head readHead(const PictureSource& source)
     return head;
 }
 
-PictureFile readPicture(const PictureSource& source, const PictureLimits& limits,
-                        const PixelAllocator& allocate)
-{
-    const Head head = readHead(source);
-    if (head.result.failure != Failure::None)
-        return head.result;
-    switch (head.result.format) {
-    case PictureFormat::Jpeg:
-        return DecodeJpeg(source, limits, allocate);
-    case PictureFormat::Png:
-        return ReadPng(source, limits);
-    case PictureFormat::Bmp:
-        return ReadBmp(source, head.bytes, head.size, limits);
-    case PictureFormat::Unknown:
-        break;
-    }
-    return head.result;
-}
-
 PictureFile readPictureSize(const PictureSource& source)
 {
     const Head head = readHead(source);
@@ -151,20 +133,102 @@ Failure CheckPictureSize(qint64 width, qint64 height, const PictureLimits& limit
     return Failure::None;
 }
 
-PictureFile ReadPictureFile(const QString& path, const PictureLimits& limits,
-                            const PixelAllocator& allocate)
+// What a reading holds between its two steps.
+struct PictureReading::Parts {
+    OpenedFile file;   // the file the JPEG decoder reads from
+    QByteArray memory; // or the bytes it reads
+    JpegDecoding jpeg;
+    PictureFile done; // the result when no pixels are waited for
+
+    void start(const PictureSource& source, const PictureLimits& limits, QByteArray* bytesRead)
+    {
+        const Head head = readHead(source);
+        done = head.result;
+        if (done.failure != Failure::None)
+            return;
+        switch (done.format) {
+        case PictureFormat::Jpeg:
+            jpeg = JpegDecoding::start(source, limits, bytesRead);
+            if (!jpeg.needsPixels())
+                done = jpeg.finish(QImage());
+            return;
+        case PictureFormat::Png:
+            done = ReadPng(source, limits);
+            return;
+        case PictureFormat::Bmp:
+            done = ReadBmp(source, head.bytes, head.size, limits);
+            return;
+        case PictureFormat::Unknown:
+            break;
+        }
+    }
+};
+
+PictureReading::PictureReading() = default;
+PictureReading::~PictureReading() = default;
+PictureReading::PictureReading(PictureReading&&) noexcept = default;
+PictureReading& PictureReading::operator=(PictureReading&&) noexcept = default;
+
+PictureReading PictureReading::file(const QByteArray& nativePath, const PictureLimits& limits,
+                                    QByteArray* bytesRead)
 {
-    return ReadPictureFile(QFile::encodeName(path), limits, allocate);
+    PictureReading reading;
+    reading.m_parts = std::make_unique<Parts>();
+    Parts& parts = *reading.m_parts;
+    parts.done = openFile(nativePath, parts.file);
+    if (parts.done.failure == Failure::None)
+        parts.start(PictureSource::file(parts.file.fd.get(), parts.file.size), limits, bytesRead);
+    return reading;
 }
 
-PictureFile ReadPictureFile(const QByteArray& nativePath, const PictureLimits& limits,
-                            const PixelAllocator& allocate)
+PictureReading PictureReading::file(const QString& path, const PictureLimits& limits,
+                                    QByteArray* bytesRead)
 {
-    OpenedFile opened;
-    PictureFile refused = openFile(nativePath, opened);
-    if (refused.failure != Failure::None)
-        return refused;
-    return readPicture(PictureSource::file(opened.fd.get(), opened.size), limits, allocate);
+    return file(QFile::encodeName(path), limits, bytesRead);
+}
+
+PictureReading PictureReading::bytes(const QByteArray& bytes, const PictureLimits& limits)
+{
+    PictureReading reading;
+    reading.m_parts = std::make_unique<Parts>();
+    reading.m_parts->memory = bytes;
+    reading.m_parts->start(PictureSource::memory(reading.m_parts->memory), limits, nullptr);
+    return reading;
+}
+
+bool PictureReading::needsPixels() const
+{
+    return m_parts && m_parts->jpeg.needsPixels();
+}
+
+QSize PictureReading::size() const
+{
+    return needsPixels() ? m_parts->jpeg.size() : QSize();
+}
+
+PictureFile PictureReading::finish(QImage pixels)
+{
+    if (!m_parts)
+        return PictureFile();
+    PictureFile result =
+        needsPixels() ? m_parts->jpeg.finish(std::move(pixels)) : std::move(m_parts->done);
+    m_parts.reset();
+    return result;
+}
+
+PictureFile PictureReading::finish()
+{
+    return finish(needsPixels() ? allocateOnLargePages(size(), QImage::Format_RGB32) : QImage());
+}
+
+PictureFile ReadPictureFile(const QString& path, const PictureLimits& limits)
+{
+    return PictureReading::file(path, limits).finish();
+}
+
+PictureFile ReadPictureFile(const QByteArray& nativePath, const PictureLimits& limits)
+{
+    return PictureReading::file(nativePath, limits).finish();
 }
 
 PictureFile ReadPictureFileSize(const QString& path)
@@ -176,10 +240,9 @@ PictureFile ReadPictureFileSize(const QString& path)
     return readPictureSize(PictureSource::file(opened.fd.get(), opened.size));
 }
 
-PictureFile ReadPictureBytes(const QByteArray& bytes, const PictureLimits& limits,
-                             const PixelAllocator& allocate)
+PictureFile ReadPictureBytes(const QByteArray& bytes, const PictureLimits& limits)
 {
-    return readPicture(PictureSource::memory(bytes), limits, allocate);
+    return PictureReading::bytes(bytes, limits).finish();
 }
 
 PictureFile ReadPictureBytesSize(const QByteArray& bytes)

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "tintwise/PhotoOpening.h"
 
-#include "handoff/ResponsiveWait.h"
 #include "tintwise/cCd.h"
 #include "tintwise/platform/CommonDialog.h"
 #include "tintwise/platform/MessageBox.h"
@@ -43,12 +42,6 @@ bool askForPhoto(QString& path, QWidget* owner)
     }
     path = Filename;
     return true;
-}
-
-LoadedPicture loadPhotoWhileResponsive(handoff::GuiInbox& inbox,
-                                       const std::function<LoadedPicture()>& load)
-{
-    return handoff::RunWhileResponsive(inbox, load);
 }
 
 QString describeOpenFailure(const QString& path, const LoadedPicture& loaded)

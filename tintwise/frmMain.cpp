@@ -5,7 +5,7 @@
 #include "tintwise/marking/MarkRule.h"
 #include "tintwise/marking/MarkScan.h"
 #include "tintwise/modColorConvert2.h"
-#include "tintwise/PhotoMemory.h"
+#include "tintwise/PhotoOpener.h"
 #include "tintwise/PhotoOpening.h"
 #include "tintwise/platform/Application.h"
 #include "tintwise/platform/MessageBox.h"
@@ -75,7 +75,7 @@ protected:
 frmMain::frmMain(QWidget* parent) : Form(parent)
 {
     buildControls();
-    m_photoMemory = std::make_unique<PhotoMemory>(*PicOrg, *PicPhoto, *PicPan);
+    m_opener = std::make_unique<PhotoOpener>(*PicOrg, *PicPhoto, *PicPan);
     Form_Load();
 }
 
@@ -276,19 +276,21 @@ void frmMain::OpenPhoto()
 
     // The picture is decoded off this thread while the window stays live; the commands stay out of
     // reach meanwhile and closing is refused, as during a search. It may be decoded into the memory
-    // of the picture on screen, which then comes back if the new file fails (see PhotoMemory).
+    // of the picture on screen, which then comes back if the new file fails (see PhotoOpener).
     setCommandsEnabled(false);
     Busy = true;
-    const LoadedPicture loaded = m_photoMemory->open(path);
+    m_opener->open(path, [this, path](const LoadedPicture& loaded) { PhotoOpened(path, loaded); });
+}
+
+// The end of an Open, from the event loop: a new picture is already on both boxes.
+void frmMain::PhotoOpened(const QString& path, const LoadedPicture& loaded)
+{
     Busy = false;
     setCommandsEnabled(true);
-
     if (!loaded.ok()) {
         MsgBox(describeOpenFailure(path, loaded), this);
         return;
     }
-    PicOrg->setPicture(loaded.image);
-    PicPhoto->setPicture(PicOrg->picture());
     DownX = 0;
     DownY = 0;
     PicPhoto->Move(0, 0);
@@ -315,7 +317,7 @@ void frmMain::FindPixel(int16_t monoMode)
     const int W = roundToInt(PicOrg->Width());
     const int H = roundToInt(PicOrg->Height());
     const SearchSettings search{monoMode, HScroll1->value(), HSSatu->value(), Check1->isChecked()};
-    const auto marksByExtremes = std::make_unique<const MarkTable>(
+    const auto marksByExtremes = std::make_shared<const MarkTable>(
         [&search](int red, int green, int blue) { return markFor(search, red, green, blue); });
     const MarkClassifier classifier(*marksByExtremes);
 
@@ -343,6 +345,7 @@ void frmMain::FindPixel(int16_t monoMode)
         return;
     }
 
+    plane.setRule(marksByExtremes);
     setCommandsEnabled(false);
     Busy = true;
 

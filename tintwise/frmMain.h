@@ -13,7 +13,8 @@
 #include <cstdint>
 #include <memory>
 
-class PhotoMemory;
+class PhotoOpener;
+struct LoadedPicture;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -68,11 +69,12 @@ private:
     void PicPhoto_MouseMove(int16_t button, int16_t shift, float x, float y);
 
     void OpenPhoto();
+    void PhotoOpened(const QString& path, const LoadedPicture& loaded);
     void ResetPhoto();
     void ShowAbout();
     void FindPixel(int16_t monoMode);
     void setCommandsEnabled(bool enabled);
 
     bool m_shownOnce = false;
-    std::unique_ptr<PhotoMemory> m_photoMemory; // the picture's memory, reused by the next Open
+    std::unique_ptr<PhotoOpener> m_opener; // Open, and the picture's memory kept for the next one
 };

@@ -3,10 +3,10 @@
 // on one that has run tasks before, and nothing waits for ever. The ThreadSanitizer build runs this
 // too, so an order it cannot see fails here.
 #include "handoff/Answer.h"
+#include "handoff/Continuation.h"
 #include "handoff/GuiInbox.h"
 #include "handoff/Mailbox.h"
 #include "handoff/Progress.h"
-#include "handoff/ResponsiveWait.h"
 #include "handoff/Task.h"
 #include "handoff/WorkerPool.h"
 
@@ -245,17 +245,79 @@ private slots:
         QVERIFY(!progress.waitBeyond(kColumns, std::chrono::microseconds(1)));
     }
 
-    // The event loop goes on while the work runs: a call the work posts runs before it returns.
-    void responsiveWaitServesTheLoop()
+    // The continuation gets the work's result, and sees what the work wrote, on the inbox's
+    // thread from its event loop: not inside the constructor, and with the loop serving other
+    // calls while the work runs (here one the work itself waits for).
+    void continuationRunsOnTheInboxThreadFromItsLoop()
     {
         GuiInbox inbox;
+        std::vector<int> written;
         bool served = false;
-        const int result = RunWhileResponsive<int>(inbox, [&] {
-            inbox.callAndWait([&] { served = true; });
-            return 5;
-        });
-        QCOMPARE(result, 5);
+        std::thread::id workThread;
+        std::thread::id thenThread;
+        int result = 0;
+        bool continued = false;
+        Continuation<int> continuation(
+            inbox,
+            [&] {
+                workThread = std::this_thread::get_id();
+                written.assign(1000, 7);
+                inbox.callAndWait([&] { served = true; });
+                return 5;
+            },
+            [&](int value) {
+                thenThread = std::this_thread::get_id();
+                result = value;
+                continued = true;
+                QCOMPARE(written.size(), size_t(1000));
+                QCOMPARE(written.back(), 7);
+            });
+        QVERIFY(!continued);
+        QTRY_VERIFY(continued);
         QVERIFY(served);
+        QCOMPARE(result, 5);
+        QCOMPARE(thenThread, std::this_thread::get_id());
+        QVERIFY(workThread != thenThread);
+    }
+
+    // Gone before its continuation was called: the work is waited for, and the continuation is
+    // never called, not even when the result was already queued.
+    void continuationGoneBeforeItRunsIsNeverCalled_data()
+    {
+        QTest::addColumn<bool>("resultQueued");
+        QTest::newRow("work still running") << false;
+        QTest::newRow("result already queued") << true;
+    }
+    void continuationGoneBeforeItRunsIsNeverCalled()
+    {
+        QFETCH(bool, resultQueued);
+        GuiInbox inbox;
+        Answer<bool> go;
+        std::atomic<bool> workEnded{false};
+        bool called = false;
+        {
+            Continuation<int> continuation(
+                inbox,
+                [&] {
+                    if (!resultQueued)
+                        go.take();
+                    workEnded = true;
+                    return 1;
+                },
+                [&](int) { called = true; });
+            if (resultQueued) {
+                while (!workEnded)
+                    std::this_thread::yield();
+            } else {
+                go.give(true);
+            }
+        }
+        QVERIFY(workEnded);
+        // The result was posted before the work ended; a call posted now comes after it.
+        bool after = false;
+        inbox.post([&] { after = true; });
+        QTRY_VERIFY(after);
+        QVERIFY(!called);
     }
 };
 

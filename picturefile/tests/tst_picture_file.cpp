@@ -50,7 +50,6 @@ class TestPictureFile : public QObject {
         QCOMPARE(memory.missingPixels, file.missingPixels);
         const QString difference = firstDifference(memory.image, file.image, 0);
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
-        QVERIFY(!memory.source.isValid());
     }
 
 private slots:

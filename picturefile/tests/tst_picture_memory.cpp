@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// Decoding into memory the caller gives, and reading a picture's file again: kept pixel buffers,
-// the allocator a JPEG's pixels are asked of, the fingerprint of what the decoder read, and the
-// same picture decoded again from the bytes read back.
+// Decoding into memory the caller gives: kept pixel buffers, a picture read in two steps with its
+// pixels written into the memory given in the second, and the bytes read of a JPEG file kept, from
+// which the same picture is decoded again.
+#include "handoff/Task.h"
 #include "picturefile/JpegDecoder.h"
 #include "picturefile/LargeImage.h"
 #include "testsupport/PictureFixtures.h"
@@ -14,43 +15,30 @@
 #include <memory>
 
 using namespace picturefixtures;
-using picturefile::DecodeJpegBytes;
 using picturefile::Failure;
-using picturefile::FingerprintHasher;
 using picturefile::LargeBuffer;
 using picturefile::PictureFile;
 using picturefile::PictureLimits;
+using picturefile::PictureReading;
 using picturefile::ReadPictureFile;
-using picturefile::ReadSameSource;
 
 namespace {
 
 constexpr PictureLimits kRoomy{65535, qint64(1) << 28};
 constexpr uchar kScribble = 0xab; // what a kept buffer holds before a decoder writes it
 
-// An allocator that hands out images over one kept buffer, scribbled over first, and counts
-// what it was asked for.
-struct KeptAllocator {
+// Images over one kept buffer, scribbled over first.
+struct KeptMemory {
     std::shared_ptr<LargeBuffer> buffer = LargeBuffer::allocate(4 << 20);
-    QList<QSize> asked;
 
-    picturefile::PixelAllocator allocator()
+    QImage pixels(QSize size)
     {
-        return [this](QSize size, QImage::Format format) {
-            asked.append(size);
-            QImage image = buffer->image(size, format);
-            if (!image.isNull())
-                std::memset(image.bits(), kScribble, size_t(image.sizeInBytes()));
-            return image;
-        };
+        QImage image = buffer->image(size, QImage::Format_RGB32);
+        if (!image.isNull())
+            std::memset(image.bits(), kScribble, size_t(image.sizeInBytes()));
+        return image;
     }
 };
-
-QByteArray replacedByte(QByteArray bytes, qsizetype at)
-{
-    bytes[at] = char(bytes[at] ^ 0x01);
-    return bytes;
-}
 
 // The first start-of-scan marker after the first one, with its scan parameters made invalid for a
 // progressive file (a DC scan that claims the AC coefficients too).
@@ -129,7 +117,8 @@ private slots:
         }
     }
 
-    // The decoder writes every pixel of the memory it is given, in each layout it produces.
+    // The decoder writes every pixel of the memory it is given, in each layout it produces, once
+    // the first step has told the size.
     void decodesIntoTheMemoryGiven_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -152,38 +141,40 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QSize, size);
         const QString path = m_dir.write(bytes);
-        KeptAllocator kept;
-        const PictureFile given = ReadPictureFile(path, kRoomy, kept.allocator());
+        KeptMemory kept;
+        PictureReading reading = PictureReading::file(path, kRoomy);
+        QVERIFY(reading.needsPixels());
+        QCOMPARE(reading.size(), size);
+        const PictureFile given = reading.finish(kept.pixels(size));
         const PictureFile fresh = ReadPictureFile(path, kRoomy);
         QVERIFY(given.ok());
-        QCOMPARE(kept.asked, QList<QSize>{size});
         QVERIFY(kept.buffer->holds(given.image));
         const QString difference = firstDifference(given.image, fresh.image, 0);
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
 
     // No memory given, or memory of another shape, is a picture that cannot be held.
-    void allocatorWithoutMemory_data()
+    void secondStepWithoutMemory_data()
     {
         QTest::addColumn<QSize>("given");
         QTest::newRow("none") << QSize();
         QTest::newRow("a row short") << QSize(40, 23);
     }
-    void allocatorWithoutMemory()
+    void secondStepWithoutMemory()
     {
         QFETCH(QSize, given);
         const QString path = m_dir.write(encodeJpeg(gradientFixture(40, 24)));
+        PictureReading reading = PictureReading::file(path, kRoomy);
+        QVERIFY(reading.needsPixels());
         const PictureFile file =
-            ReadPictureFile(path, kRoomy, [given](QSize, QImage::Format format) {
-                return given.isEmpty() ? QImage() : QImage(given, format);
-            });
+            reading.finish(given.isEmpty() ? QImage() : QImage(given, QImage::Format_RGB32));
         QCOMPARE(file.failure, Failure::NotEnoughMemory);
         QVERIFY(file.image.isNull());
     }
 
-    // Refusals found in the headers, the scan count or the scans of a progressive file come before
-    // the memory is asked for.
-    void refusedBeforeTheMemoryIsAskedFor_data()
+    // Refusals found in the headers, the scan count or the scans of a progressive file come in the
+    // first step, before any memory is asked for; a PNG is read whole there.
+    void refusedInTheFirstStep_data()
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<int>("failure");
@@ -198,15 +189,22 @@ private slots:
             << int(Failure::Undecodable);
         QTest::newRow("cut inside the header")
             << jpeg.left(jpeg.indexOf("\xff\xda")) << int(Failure::Undecodable);
+        QTest::newRow("PNG, read whole")
+            << encodeWithQt(gradientFixture(40, 24), "PNG") << int(Failure::None);
     }
-    void refusedBeforeTheMemoryIsAskedFor()
+    void refusedInTheFirstStep()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(int, failure);
-        KeptAllocator kept;
-        const PictureFile file = ReadPictureFile(m_dir.write(bytes), kRoomy, kept.allocator());
+        QByteArray read;
+        PictureReading reading = PictureReading::file(m_dir.write(bytes), kRoomy, &read);
+        QVERIFY(!reading.needsPixels());
+        QCOMPARE(reading.size(), QSize());
+        const PictureFile file = reading.finish();
         QCOMPARE(int(file.failure), failure);
-        QVERIFY(kept.asked.isEmpty());
+        QCOMPARE(file.ok(), failure == int(Failure::None));
+        if (file.ok())
+            QVERIFY(read.isEmpty()); // only a JPEG's bytes are kept
     }
 
     // A read error part-way through a file, after rows went into the memory given, fails the whole
@@ -217,61 +215,45 @@ private slots:
         const QByteArray bytes = encodeJpeg(noise);
         QVERIFY(bytes.size() > 3 * 64 * 1024);
         const QString path = m_dir.write(bytes);
-        KeptAllocator kept;
+        KeptMemory kept;
         const uchar* const firstRow = kept.buffer->data();
         picturefile::SimulateJpegReadErrorAfter(64 * 1024);
-        const PictureFile file = ReadPictureFile(path, kRoomy, kept.allocator());
+        PictureReading reading = PictureReading::file(path, kRoomy);
+        QVERIFY(reading.needsPixels());
+        const PictureFile file = reading.finish(kept.pixels(reading.size()));
         QCOMPARE(file.failure, Failure::CannotRead);
         QCOMPARE(file.systemError, EIO);
-        QCOMPARE(kept.asked.size(), 1);
         QVERIFY(firstRow[0] != kScribble || firstRow[1] != kScribble); // the top row was written
-        QVERIFY(!file.source.isValid());
     }
 
-    // What the decoder read is read back only while the file still holds it; decoded again, those
-    // bytes give the very same picture, damage and all.
-    void readsTheSameSourceAgain_data()
+    // The bytes read of a JPEG file are kept, as they were read: the start of the file, up to where
+    // the decoder stopped. Decoded again, they give the very same picture, damage and all.
+    void keepsTheBytesItRead_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<QByteArray>("later"); // what the file holds when it is read again
-        QTest::addColumn<bool>("same");
+        JpegOptions progressive;
+        progressive.progressive = true;
         const QByteArray whole = encodeJpeg(noiseFixture(200, 200));
-        const QByteArray cut = whole.left(whole.size() * 6 / 10);
-        QTest::newRow("unchanged") << whole << whole << true;
-        QTest::newRow("cut short, unchanged") << cut << cut << true;
-        QTest::newRow("bytes added past the picture") << whole << whole + "tail" << true;
-        QTest::newRow("a byte changed in the scan")
-            << whole << replacedByte(whole, whole.size() / 2) << false;
-        QTest::newRow("a byte changed in the header") << whole << replacedByte(whole, 30) << false;
-        QTest::newRow("cut short, then grown") << cut << whole << false;
-        QTest::newRow("cut shorter") << whole << whole.left(whole.size() - 100) << false;
-        QTest::newRow("removed") << whole << QByteArray("<none>") << false;
+        QTest::newRow("whole") << whole;
+        QTest::newRow("cut short") << whole.left(whole.size() * 6 / 10);
+        QTest::newRow("bytes past the picture") << whole + QByteArray(200000, 'x');
+        QTest::newRow("progressive") << encodeJpeg(noiseFixture(200, 200), progressive);
     }
-    void readsTheSameSourceAgain()
+    void keepsTheBytesItRead()
     {
         QFETCH(QByteArray, bytes);
-        QFETCH(QByteArray, later);
-        QFETCH(bool, same);
-        const QString path = m_dir.write(bytes);
-        const PictureFile first = ReadPictureFile(path, kRoomy);
+        QByteArray read;
+        const PictureFile first = PictureReading::file(m_dir.write(bytes), kRoomy, &read).finish();
         QVERIFY(first.ok());
-        QVERIFY(first.source.isValid());
+        QVERIFY(!read.isEmpty());
+        QCOMPARE(read, bytes.left(read.size()));
+        if (bytes.endsWith("xxxx")) // the decoder stops after the last row
+            QVERIFY(read.size() < bytes.size());
 
-        QFile file(path);
-        if (later == "<none>") {
-            QVERIFY(file.remove());
-        } else {
-            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            QCOMPARE(file.write(later), later.size());
-            file.close();
-        }
-        const picturefile::SourceBytes again = ReadSameSource(path, first.source);
-        QCOMPARE(!again.isEmpty(), same);
-        if (!same)
-            return;
-        QCOMPARE(again.bytes(), bytes.left(first.source.bytes));
-        KeptAllocator kept;
-        const PictureFile decoded = DecodeJpegBytes(again.bytes(), kRoomy, kept.allocator());
+        KeptMemory kept;
+        PictureReading again = PictureReading::bytes(read, kRoomy);
+        QVERIFY(again.needsPixels());
+        const PictureFile decoded = again.finish(kept.pixels(again.size()));
         QVERIFY(kept.buffer->holds(decoded.image));
         const QString difference = firstDifference(decoded.image, first.image, 0);
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
@@ -279,32 +261,31 @@ private slots:
         QCOMPARE(decoded.detail, first.detail);
     }
 
-    // The hash of a stream does not depend on how it is cut into pieces, and a changed bit shows.
-    void fingerprintIgnoresHowTheBytesArrive_data()
+    // The two steps on two threads, one after the other, each handed over through the pool and
+    // waited for from here: nothing inside either waits for another thread.
+    void theStepsRunOnTwoThreads()
     {
-        QTest::addColumn<int>("piece");
-        for (int piece : {1, 7, 31, 32, 33, 4096, 100000})
-            QTest::newRow(qPrintable(QStringLiteral("pieces of %1").arg(piece))) << piece;
-    }
-    void fingerprintIgnoresHowTheBytesArrive()
-    {
-        QFETCH(int, piece);
-        const QByteArray bytes = encodeJpeg(noiseFixture(100, 100)).left(9999);
-        FingerprintHasher whole;
-        whole.add(bytes.constData(), size_t(bytes.size()));
-        FingerprintHasher pieces;
-        for (qsizetype at = 0; at < bytes.size(); at += piece)
-            pieces.add(bytes.constData() + at,
-                       size_t(std::min<qsizetype>(piece, bytes.size() - at)));
-        QCOMPARE(pieces.result(false), whole.result(false));
-        QCOMPARE(whole.result(false).bytes, qint64(9999));
-
-        for (qsizetype at : {qsizetype(0), qsizetype(5000), bytes.size() - 1}) {
-            const QByteArray changed = replacedByte(bytes, at);
-            FingerprintHasher other;
-            other.add(changed.constData(), size_t(changed.size()));
-            QVERIFY(other.result(false).hash != whole.result(false).hash);
-        }
+        JpegOptions progressive;
+        progressive.progressive = true;
+        const QByteArray bytes = encodeJpeg(noiseFixture(200, 160), progressive);
+        const QString path = m_dir.write(bytes);
+        KeptMemory kept;
+        PictureReading reading;
+        QByteArray read;
+        QSize size;
+        handoff::Task([&] {
+            reading = PictureReading::file(path, kRoomy, &read);
+            size = reading.size();
+        });
+        QCOMPARE(size, QSize(200, 160));
+        QImage pixels = kept.pixels(size);
+        PictureFile decoded;
+        handoff::Task([&] { decoded = reading.finish(std::move(pixels)); });
+        QVERIFY(kept.buffer->holds(decoded.image));
+        const QString difference =
+            firstDifference(decoded.image, ReadPictureFile(path, kRoomy).image, 0);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+        QCOMPARE(read, bytes.left(read.size()));
     }
 };
 

@@ -5,6 +5,7 @@
 // be equal pixel for pixel, and the report's counts those of the window's marks.
 #include "report/tests/ReportProcess.h"
 #include "testsupport/MarkCounts.h"
+#include "testsupport/OpenEnd.h"
 #include "testsupport/PictureFileTable.h"
 #include "testsupport/PictureFixtures.h"
 #include "testsupport/SearchSettingRows.h"
@@ -140,6 +141,7 @@ private slots:
             frmMain window;
             m_harness->openPath = m_files.filePath(name);
             window.cmdBt[0]->click();
+            waitForOpen(window);
             if (!window.PicOrg->hasPicture()) {
                 QVERIFY2(!rows.contains(name),
                          qPrintable(name + QStringLiteral(": refused by the window only")));

@@ -16,6 +16,7 @@ void simulateMarkPlaneOutOfMemory(bool on)
 bool MarkPlane::prepare(QSize size, const Palette& palette)
 {
     m_shownColumns = 0;
+    m_rule.reset();
     m_palette = palette;
     if (m_codes.size() != size) {
         m_codes = QImage(); // the old buffer goes before the new one is asked for
@@ -27,8 +28,16 @@ bool MarkPlane::prepare(QSize size, const Palette& palette)
     return true;
 }
 
+void MarkPlane::release()
+{
+    m_codes = QImage();
+    m_shownColumns = 0;
+    m_rule.reset();
+}
+
 void MarkPlane::erase(int x, int y)
 {
+    m_rule.reset();
     if (x >= 0 && y >= 0 && x < m_shownColumns && y < m_codes.height())
         m_codes.scanLine(y)[x] = 0;
 }

@@ -10,6 +10,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <memory>
+
+class MarkTable;
 
 class MarkPlane {
 public:
@@ -21,6 +24,13 @@ public:
     bool prepare(QSize size, const Palette& palette);
     // Shows no mark any more.
     void hide() { m_shownColumns = 0; }
+    // Lets go of the codes and their memory; nothing is shown.
+    void release();
+    // The rule the codes were classified by, while every code still follows from it and the
+    // picture under it: the codes can then be made again rather than kept. Cleared by prepare
+    // and erase.
+    void setRule(std::shared_ptr<const MarkTable> rule) { m_rule = std::move(rule); }
+    const std::shared_ptr<const MarkTable>& rule() const { return m_rule; }
     // Shows the columns [0, columns).
     void show(int columns) { m_shownColumns = std::clamp(columns, 0, m_codes.width()); }
 
@@ -51,4 +61,5 @@ private:
     QImage m_codes; // Format_Indexed8 storage; the palette below gives the colours
     Palette m_palette{};
     int m_shownColumns = 0;
+    std::shared_ptr<const MarkTable> m_rule;
 };

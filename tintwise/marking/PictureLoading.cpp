@@ -131,9 +131,7 @@ QString damageWarning(const PictureFile& file)
 
 } // namespace
 
-namespace {
-
-LoadedPicture loaded(PictureFile file)
+LoadedPicture LoadedFrom(PictureFile file)
 {
     LoadedPicture result;
     if (!file.ok()) {
@@ -142,25 +140,16 @@ LoadedPicture loaded(PictureFile file)
     }
     result.warning = damageWarning(file);
     result.image = std::move(file.image);
-    result.source = file.source;
     result.channelBits = file.channelBits;
     return result;
 }
 
-} // namespace
-
-LoadedPicture LoadPicture(const QString& path, const picturefile::PixelAllocator& allocate)
+LoadedPicture LoadPicture(const QString& path)
 {
-    return loaded(picturefile::ReadPictureFile(path, TintwisePictureLimits(), allocate));
+    return LoadedFrom(picturefile::ReadPictureFile(path, TintwisePictureLimits()));
 }
 
-LoadedPicture LoadPicture(const QByteArray& nativePath, const picturefile::PixelAllocator& allocate)
+LoadedPicture LoadPicture(const QByteArray& nativePath)
 {
-    return loaded(picturefile::ReadPictureFile(nativePath, TintwisePictureLimits(), allocate));
-}
-
-LoadedPicture LoadPictureAgain(const QByteArray& source,
-                               const picturefile::PixelAllocator& allocate)
-{
-    return loaded(picturefile::DecodeJpegBytes(source, TintwisePictureLimits(), allocate));
+    return LoadedFrom(picturefile::ReadPictureFile(nativePath, TintwisePictureLimits()));
 }

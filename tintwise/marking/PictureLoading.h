@@ -21,19 +21,16 @@ struct LoadedPicture {
     QImage image;    // Format_RGB32; null when the file could not be loaded
     QString error;   // why it could not be loaded, for the user
     QString warning; // set when the picture loaded but is damaged: how, without saying "damaged"
-    picturefile::SourceFingerprint source; // a JPEG's: what was read of the file
     int channelBits = 8; // above 8: the file's samples, reduced to 8 bits (PictureFile)
     bool ok() const { return !image.isNull(); }
 };
 
 using picturefile::kMaxJpegScans;
 
-// A JPEG's pixels are asked of `allocate` when one is given (see picturefile::PixelAllocator).
-LoadedPicture LoadPicture(const QString& path, const picturefile::PixelAllocator& allocate = {});
+LoadedPicture LoadPicture(const QString& path);
 // The file named by its bytes as the system takes them, whether or not they are valid text.
-LoadedPicture LoadPicture(const QByteArray& nativePath,
-                          const picturefile::PixelAllocator& allocate = {});
+LoadedPicture LoadPicture(const QByteArray& nativePath);
 
-// The picture again from the bytes of its file as picturefile::ReadSameSource gave them back.
-LoadedPicture LoadPictureAgain(const QByteArray& source,
-                               const picturefile::PixelAllocator& allocate);
+// What the reader gave, in Tintwise's words (for a picture read in two steps, with
+// picturefile::PictureReading and TintwisePictureLimits()).
+LoadedPicture LoadedFrom(picturefile::PictureFile file);

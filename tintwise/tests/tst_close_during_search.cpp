@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Closing the window during a search, asked through a real X server as a window manager asks it,
 // after an Open that went into the memory of the picture on screen: the request reaches the window
-// while the search runs, and the window refuses it with "in process...", every time. The search
-// runs over columns that lie outside the viewport, where it has nothing to paint. Run under
-// xvfb-run.
+// while the search runs, and the window refuses it with "in process...", every time: at the
+// search's first column and further on, in searches one after the other. The search runs over
+// columns that lie outside the viewport, where it has nothing to paint. Run under xvfb-run.
 #include "testsupport/PictureFixtures.h"
 #include "testsupport/XDriver.h"
 #include "tintwise/frmMain.h"
@@ -36,37 +36,45 @@ private slots:
 
     void refusedDuringASearchAfterAnOpenIntoMemoryInUse()
     {
+        constexpr int kWidth = 60000;
         frmMain window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         openFile(window, QStringLiteral("small.jpg"), picturefixtures::noiseFixture(64, 48, 1));
-        openFile(window, QStringLiteral("wide.jpg"), picturefixtures::noiseFixture(24000, 40, 2));
+        openFile(window, QStringLiteral("wide.jpg"), picturefixtures::noiseFixture(kWidth, 40, 2));
+        const uchar* const memory = window.PicOrg->picture().constBits();
+        openFile(window, QStringLiteral("wide2.jpg"), picturefixtures::noiseFixture(kWidth, 40, 3));
         QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
-        QCOMPARE(window.PicOrg->picture().size(), QSize(24000, 40));
+        QCOMPARE(window.PicOrg->picture().size(), QSize(kWidth, 40));
+        QCOMPARE(window.PicOrg->picture().constBits(), memory); // into the memory in use
         window.HSSatu->setValue(20);
         window.Check1->setChecked(true);
-        clickThroughX(window, 5);
+        clickThroughX(window, 5); // one search to its end first
         QVERIFY(!window.Busy && window.cmdBt[5]->isEnabled());
 
         // Only the last columns are in the viewport.
-        window.PicPhoto->Move(float(window.PicPan->width() - 24000), 0);
+        window.PicPhoto->Move(float(window.PicPan->width() - kWidth), 0);
         const QString id = QString::number(window.winId());
-        bool sent = false;
-        QTimer asker;
-        asker.setInterval(0);
-        connect(&asker, &QTimer::timeout, this, [&] {
-            if (window.Busy && !sent) {
-                sent = XDriver::requestClose(id);
-                asker.stop();
-            }
-        });
-        asker.start();
-        clickThroughX(window, 5);
-        asker.stop();
+        for (const int column : {1, kWidth / 8, kWidth / 4}) {
+            m_messages.clear();
+            bool sent = false;
+            QTimer asker;
+            asker.setInterval(0);
+            connect(&asker, &QTimer::timeout, this, [&] {
+                if (window.Busy && !sent && window.PicPhoto->marks().shownColumns() >= column) {
+                    sent = XDriver::requestClose(id);
+                    asker.stop();
+                }
+            });
+            asker.start();
+            clickThroughX(window, 5);
+            asker.stop();
 
-        QVERIFY(sent);
-        QCOMPARE(m_messages, QStringList{QStringLiteral("in process...")});
-        QVERIFY(window.isVisible());
+            QVERIFY2(sent, qPrintable(QStringLiteral("at column %1").arg(column)));
+            QCOMPARE(m_messages, QStringList{QStringLiteral("in process...")});
+            QVERIFY(window.isVisible());
+            QCOMPARE(window.PicPhoto->marks().shownColumns(), kWidth); // the search went on
+        }
     }
 
 private:

@@ -3,6 +3,7 @@
 // changes what Open changes, that a refused file gets Open's own message and loses nothing, and
 // that nothing is taken while Open could not be pressed.
 #include "testsupport/FileDrops.h"
+#include "testsupport/OpenEnd.h"
 #include "testsupport/PictureFixtures.h"
 #include "testsupport/TintwiseHarness.h"
 #include "tintwise/frmMain.h"
@@ -99,6 +100,7 @@ private slots:
         const auto mime = data(QDir(m_dir.path()));
         const filedrops::DragOutcome outcome = dragAndDrop(window, *mime, Qt::DropActions(offered));
         afterDrop();
+        waitForOpen(window);
 
         QVERIFY2(taken ? outcome.taken() : outcome.refused(), outcome.text().constData());
         QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
@@ -116,6 +118,7 @@ private slots:
         QVERIFY(dragAndDrop(window, *mime).dropped);
         QCOMPARE(window.PicOrg->picture().size(), QSize(300, 200)); // opened just after the drop
         afterDrop();
+        waitForOpen(window);
 
         QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
         QCOMPARE(m_dialogs, 0);
@@ -130,6 +133,7 @@ private slots:
 
         // The answer went with that Open: the next click shows the dialog again.
         window.cmdBt[0]->click();
+        waitForOpen(window);
         QCOMPARE(m_dialogs, 1);
     }
 
@@ -160,6 +164,7 @@ private slots:
         if (vanishes)
             QVERIFY(QFile::remove(path));
         afterDrop();
+        waitForOpen(window);
         const QStringList dropped = m_messages;
 
         QCOMPARE(dropped.size(), 1);
@@ -172,6 +177,7 @@ private slots:
         m_messages.clear();
         m_answer = path;
         window.cmdBt[0]->click();
+        waitForOpen(window);
         QCOMPARE(dropped, m_messages);
     }
 
@@ -190,6 +196,7 @@ private slots:
         const auto mime = fileOf(path);
         QVERIFY(dragAndDrop(window, *mime).dropped);
         afterDrop();
+        waitForOpen(window);
         QCOMPARE(m_messages, QStringList{describePathTooLong()});
         QCOMPARE(window.PicOrg->picture().size(), QSize(300, 200));
     }
@@ -218,11 +225,13 @@ private slots:
         QVERIFY(dragAndDrop(window, *mime).dropped);
         window.cmdBt[5]->click(); // the queued opening runs inside this search, and must do nothing
         afterDrop();
+        waitForOpen(window);
         QCOMPARE(window.PicOrg->picture().size(), QSize(300, 200));
         QVERIFY(m_messages.isEmpty());
 
         m_answer.clear(); // the next Open asks the user, who cancels
         window.cmdBt[0]->click();
+        waitForOpen(window);
         QCOMPARE(m_dialogs, 1);
         QCOMPARE(window.PicOrg->picture().size(), QSize(300, 200));
     }
@@ -240,6 +249,7 @@ private slots:
         box.close();
         QVERIFY(dragAndDrop(window, *mime).dropped);
         afterDrop();
+        waitForOpen(window);
         QCOMPARE(window.PicOrg->picture().size(), QSize(64, 48));
     }
 

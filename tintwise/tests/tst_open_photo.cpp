@@ -4,11 +4,15 @@
 // the next picture goes into the memory of the one on screen, which comes back if it fails.
 #include "picturefile/JpegDecoder.h"
 #include "picturefile/RegularFile.h"
+#include "testsupport/OpenEnd.h"
 #include "testsupport/PictureFixtures.h"
 #include "testsupport/ScreenPointer.h"
 #include "testsupport/TintwiseHarness.h"
 #include "tintwise/frmMain.h"
+#include "tintwise/marking/MarkPlaneTesting.h"
 #include "tintwise/marking/PictureLoading.h"
+#include "tintwise/PhotoOpener.h"
+#include "tintwise/PhotoOpenerTesting.h"
 #include "tintwise/platform/CommonDialog.h"
 #include "tintwise/platform/CommonDialogTesting.h"
 #include "tintwise/platform/MessageBox.h"
@@ -19,6 +23,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -68,6 +73,8 @@ private slots:
     void cleanup()
     {
         picturefile::SimulateJpegReadErrorAfter(-1);
+        setPhotoOpenerStateObserver(nullptr);
+        simulateMarkPlaneOutOfMemory(false);
         setMessageBoxHandler(nullptr);
         setOpenFileNameHandler(nullptr);
         m_messages.clear();
@@ -79,6 +86,7 @@ private slots:
         frmMain window;
         window.show();
         window.cmdBt[0]->click();
+        waitForOpen(window);
         QCOMPARE(m_asked.lStructSize, 76u);
         QCOMPARE(m_filter, QByteArray("Jpg File (*.jpg)\0*.jpg\0\0", 24));
         QCOMPARE(m_asked.nFilterIndex, 1u);
@@ -108,6 +116,12 @@ private slots:
         file.write(jpegBytes(flat({64, 48}, qRgb(20, 200, 20))));
         file.close();
         window.cmdBt[0]->click();
+        // The click has returned with the Open still at work, the window busy: the rest comes from
+        // the event loop, not from a loop inside the click.
+        QVERIFY(window.Busy);
+        QVERIFY(!window.cmdBt[0]->isEnabled() && !window.Frame1->isEnabled());
+        QCOMPARE(window.PicOrg->picture().size(), QSize(1000, 800));
+        waitForOpen(window);
 
         QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
         QCOMPARE(window.PicOrg->picture().size(), QSize(64, 48));
@@ -149,6 +163,7 @@ private slots:
         window.PicOrg->setPicture(picture);
         window.PicPhoto->setPicture(picture);
         window.cmdBt[0]->click();
+        waitForOpen(window);
         QCOMPARE(m_messages, messages);
         QCOMPARE(window.PicOrg->picture(), picture);
         QVERIFY(window.cmdBt[0]->isEnabled() && !window.Busy);
@@ -191,6 +206,8 @@ private slots:
 
         window.cmdBt[0]->click();
 
+        waitForOpen(window);
+
         QCOMPARE(m_messages.size(), 1);
         QVERIFY2(m_messages[0].contains(name), qPrintable(m_messages[0]));
         QVERIFY2(m_messages[0].split("\r\n\r\n").value(1).size() > 5, qPrintable(m_messages[0]));
@@ -212,6 +229,7 @@ private slots:
 
         frmMain window;
         window.cmdBt[0]->click();
+        waitForOpen(window);
         QCOMPARE(window.PicOrg->picture().size(), QSize(256, 256));
         QCOMPARE(m_messages.size(), 1);
         // The file named in the quotes cindral uses too, "damaged" said once, and the decoder's
@@ -267,16 +285,18 @@ private slots:
 
     // A read error part-way through the new file, after its first rows went into the memory of the
     // picture on screen: the old picture comes back, pixel for pixel, with its marks, its size and
-    // its place. When its own file changed or went since it was opened, it cannot be read back, so
-    // it is not handed over at all and stays as it was.
+    // its place. It comes back from the bytes kept of its file when it was opened, so a file that
+    // changed or went since makes no difference. A larger picture gets memory of its own, and the
+    // old one comes back into that.
     void readErrorPartWayBringsThePictureBack_data()
     {
         QTest::addColumn<QSize>("nextSize");
         QTest::addColumn<QString>("oldFile");
-        QTest::newRow("same size, handed over") << QSize(300, 300) << "unchanged";
-        QTest::newRow("larger, handed over") << QSize(400, 300) << "unchanged";
+        QTest::newRow("same size") << QSize(300, 300) << "unchanged";
+        QTest::newRow("larger") << QSize(400, 300) << "unchanged";
         QTest::newRow("same size, old file changed since") << QSize(300, 300) << "changed";
         QTest::newRow("same size, old file removed since") << QSize(300, 300) << "removed";
+        QTest::newRow("same size, marks taken away by Reset") << QSize(300, 300) << "reset";
     }
     void readErrorPartWayBringsThePictureBack()
     {
@@ -288,14 +308,24 @@ private slots:
             openFile(window, QStringLiteral("first.jpg"),
                      picturefixtures::encodeJpeg(picturefixtures::noiseFixture(300, 300, 1)));
         searchLowSaturation(window);
+        if (oldFile == "reset")
+            window.cmdBt[2]->click();
         window.PicPhoto->move(-30, -40);
         window.DownX = 12;
         window.DownY = 34;
         const QImage unmarked = window.PicOrg->picture().copy();
         const QImage seen = window.PicPhoto->bitmap().copy();
         const int shownColumns = window.PicPhoto->marks().shownColumns();
-        QCOMPARE(shownColumns, 300);
-        QVERIFY(seen != unmarked); // marks are shown
+        QCOMPARE(shownColumns, oldFile == "reset" ? 0 : 300);
+        QCOMPARE(seen != unmarked, oldFile != "reset"); // marks are shown
+        const uchar* const memory = window.PicOrg->picture().constBits();
+        QList<PhotoOpener::State> states;
+        bool marksLetGo = false; // their memory, while the new picture is decoded
+        setPhotoOpenerStateObserver([&](PhotoOpener::State state) {
+            states << state;
+            if (state == PhotoOpener::State::Decoding)
+                marksLetGo = window.PicPhoto->marks().size().isEmpty();
+        });
 
         QFile old(oldPath);
         if (oldFile == "changed") {
@@ -313,6 +343,12 @@ private slots:
         openFile(window, QStringLiteral("next.jpg"), next);
         picturefile::SimulateJpegReadErrorAfter(-1);
 
+        using S = PhotoOpener::State;
+        QCOMPARE(states, (QList<S>{S::Checking, S::HandedOver, S::Decoding, S::BringingBack,
+                                   S::BroughtBack}));
+        if (nextSize == QSize(300, 300)) // back in the memory it was in
+            QCOMPARE(window.PicOrg->picture().constBits(), memory);
+        QVERIFY(marksLetGo); // and the marks made again by their rule
         QCOMPARE(m_messages.size(), 1);
         QVERIFY2(m_messages[0].contains(QStringLiteral("next.jpg")), qPrintable(m_messages[0]));
         QVERIFY2(m_messages[0].contains(picturefile::SystemErrorText(EIO)),
@@ -348,14 +384,7 @@ private slots:
                  picturefixtures::encodeJpeg(picturefixtures::noiseFixture(900, 700, 1)));
         QSignalSpy downs(window.PicPhoto, &PictureBox::MouseDown);
         QSignalSpy moves(window.PicPhoto, &PictureBox::MouseMove);
-        const QPoint viewport = window.PicPan->mapTo(&window, QPoint(0, 0));
-        auto drag = [&window, viewport] {
-            screenpointer::moveTo(&window, viewport + QPoint(40, 30));
-            screenpointer::press(&window, viewport + QPoint(40, 30));
-            screenpointer::moveTo(&window, viewport + QPoint(20, 10), Qt::LeftButton);
-            screenpointer::release(&window, viewport + QPoint(20, 10));
-            screenpointer::moveTo(&window, viewport + QPoint(50, 50));
-        };
+        auto drag = [&window] { dragOverTheViewport(window); };
 
         const std::unique_ptr<QLabel> still = showStillOver(*window.PicPan);
         const QString caption = window.windowTitle();
@@ -372,7 +401,166 @@ private slots:
         QCOMPARE(window.PicPhoto->pos(), QPoint(-20, -20));
     }
 
+    // The states an Open goes through, as the window's thread sees them, for each way it can go.
+    void statesOfAnOpen_data()
+    {
+        using S = PhotoOpener::State;
+        using picturefixtures::noiseFixture;
+        QTest::addColumn<bool>("pictureBefore"); // one that Open put on screen
+        QTest::addColumn<QByteArray>("next");
+        QTest::addColumn<int>("readErrorAfter");
+        QTest::addColumn<QList<S>>("states");
+        const QByteArray jpeg = picturefixtures::encodeJpeg(noiseFixture(300, 300, 2));
+        const QByteArray png = picturefixtures::encodeWithQt(noiseFixture(300, 300, 2), "PNG");
+        QTest::newRow("first picture")
+            << false << jpeg << -1 << QList<S>{S::Checking, S::Decoding, S::Shown};
+        QTest::newRow("over a picture")
+            << true << jpeg << -1 << QList<S>{S::Checking, S::HandedOver, S::Decoding, S::Shown};
+        QTest::newRow("PNG over a picture") << true << png << -1 << QList<S>{S::Checking, S::Shown};
+        QTest::newRow("not a picture")
+            << true << QByteArray("text") << -1 << QList<S>{S::Checking, S::Failed};
+        QTest::newRow("read error, first picture")
+            << false << jpeg << 64 * 1024 << QList<S>{S::Checking, S::Decoding, S::Failed};
+        QTest::newRow("read error over a picture")
+            << true << jpeg << 64 * 1024
+            << QList<S>{S::Checking, S::HandedOver, S::Decoding, S::BringingBack, S::BroughtBack};
+    }
+    void statesOfAnOpen()
+    {
+        using S = PhotoOpener::State;
+        QFETCH(bool, pictureBefore);
+        QFETCH(QByteArray, next);
+        QFETCH(int, readErrorAfter);
+        QFETCH(QList<S>, states);
+        frmMain window;
+        window.show();
+        if (pictureBefore)
+            openFile(window, QStringLiteral("first.jpg"),
+                     picturefixtures::encodeJpeg(picturefixtures::noiseFixture(300, 300, 1)));
+        QList<S> seen;
+        setPhotoOpenerStateObserver([&seen](S state) { seen << state; });
+        picturefile::SimulateJpegReadErrorAfter(readErrorAfter);
+        openFile(window, QStringLiteral("next.jpg"), next);
+        picturefile::SimulateJpegReadErrorAfter(-1);
+        QCOMPARE(seen, states);
+        QVERIFY(!window.Busy && window.cmdBt[0]->isEnabled());
+    }
+
+    // When the old picture comes back but there is no memory left for its marks, it comes back
+    // unmarked, and the message says that the marks are not shown.
+    void broughtBackWithoutMemoryForItsMarks()
+    {
+        frmMain window;
+        window.show();
+        openFile(window, QStringLiteral("first.jpg"),
+                 picturefixtures::encodeJpeg(picturefixtures::noiseFixture(300, 300, 1)));
+        searchLowSaturation(window);
+        const QImage unmarked = window.PicOrg->picture().copy();
+        setPhotoOpenerStateObserver([](PhotoOpener::State state) {
+            if (state == PhotoOpener::State::Decoding)
+                simulateMarkPlaneOutOfMemory(true);
+        });
+        picturefile::SimulateJpegReadErrorAfter(64 * 1024);
+        openFile(window, QStringLiteral("next.jpg"),
+                 picturefixtures::encodeJpeg(picturefixtures::noiseFixture(300, 300, 2)));
+        picturefile::SimulateJpegReadErrorAfter(-1);
+        simulateMarkPlaneOutOfMemory(false);
+
+        QCOMPARE(m_messages.size(), 1);
+        QVERIFY2(m_messages[0].endsWith(QStringLiteral(
+                     "There was not enough memory to show the marks of the last search again.")),
+                 qPrintable(m_messages[0]));
+        QCOMPARE(window.PicOrg->picture(), unmarked);
+        QCOMPARE(window.PicPhoto->bitmap(), unmarked);
+        QVERIFY(window.cmdBt[0]->isEnabled() && !window.Busy);
+    }
+
+    // While the new picture is decoded into the memory of the old one: the still stands in for the
+    // viewport, both boxes have let go of the picture, every command is disabled, closing is
+    // refused, and a press, a drag and a move over the still reach no picture box (the caption
+    // keeps what it said, the picture does not move).
+    void whileHandedOver()
+    {
+        frmMain window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        openFile(window, QStringLiteral("first.jpg"),
+                 picturefixtures::encodeJpeg(picturefixtures::noiseFixture(900, 700, 1)));
+        const QString caption = window.windowTitle();
+        QSignalSpy downs(window.PicPhoto, &PictureBox::MouseDown);
+        QSignalSpy moves(window.PicPhoto, &PictureBox::MouseMove);
+        bool checked = false;
+        bool stillUp = false, released = false, disabled = false, stayedOpen = false;
+        QStringList saidOnClose;
+        setPhotoOpenerStateObserver([&](PhotoOpener::State state) {
+            if (state != PhotoOpener::State::Decoding)
+                return;
+            checked = true;
+            const QList<QLabel*> stills = window.PicPan->findChildren<QLabel*>();
+            stillUp = stills.size() == 1 && stills[0]->isVisible()
+                      && stills[0]->geometry() == window.PicPan->rect();
+            released = !window.PicOrg->hasPicture() && !window.PicPhoto->hasPicture();
+            disabled = window.Busy && !window.cmdBt[0]->isEnabled() && !window.cmdBt[5]->isEnabled()
+                       && !window.HSSatu->isEnabled();
+            dragOverTheViewport(window);
+            const QStringList before = m_messages;
+            window.close();
+            stayedOpen = window.isVisible();
+            saidOnClose = m_messages.mid(before.size());
+        });
+        openFile(window, QStringLiteral("next.jpg"),
+                 picturefixtures::encodeJpeg(picturefixtures::noiseFixture(900, 700, 2)));
+        QVERIFY(checked);
+        QVERIFY(stillUp);
+        QVERIFY(released);
+        QVERIFY(disabled);
+        QCOMPARE(downs.size(), 0);
+        QCOMPARE(moves.size(), 0);
+        QCOMPARE(window.windowTitle(), caption);
+        QVERIFY(stayedOpen);
+        QCOMPARE(saidOnClose, QStringList{QStringLiteral("in process...")});
+        QCOMPARE(window.PicPhoto->pos(), QPoint(0, 0));
+        QCOMPARE(window.PicOrg->picture().size(), QSize(900, 700));
+        QVERIFY(window.PicPan->findChildren<QLabel*>().isEmpty());
+    }
+
+    // After an Open into the memory of the picture on screen, a search that finds no memory for
+    // its marks says so, marks nothing, and leaves every control enabled.
+    void searchWithoutMemoryForMarksAfterAnOpen()
+    {
+        frmMain window;
+        window.show();
+        openFile(window, QStringLiteral("first.jpg"),
+                 picturefixtures::encodeJpeg(picturefixtures::noiseFixture(300, 300, 1)));
+        openFile(window, QStringLiteral("next.jpg"),
+                 picturefixtures::encodeJpeg(picturefixtures::noiseFixture(400, 300, 2)));
+        QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
+        simulateMarkPlaneOutOfMemory(true);
+        searchLowSaturation(window);
+        simulateMarkPlaneOutOfMemory(false);
+        QCOMPARE(m_messages, QStringList{QStringLiteral("There is not enough memory to mark this "
+                                                        "picture (400 x 300 pixels).")});
+        QCOMPARE(window.PicPhoto->bitmap(), window.PicOrg->picture());
+        QVERIFY(!window.Busy);
+        const QList<QWidget*> controls{window.cmdBt[0], window.cmdBt[1], window.cmdBt[2],
+                                       window.cmdBt[3], window.cmdBt[5], window.Frame1,
+                                       window.Frame2,   window.HScroll1, window.HSSatu};
+        for (QWidget* control : controls)
+            QVERIFY(control->isEnabled());
+    }
+
 private:
+    // A press, a drag to the upper left, a release and a plain move, over the viewport.
+    static void dragOverTheViewport(frmMain& window)
+    {
+        const QPoint viewport = window.PicPan->mapTo(&window, QPoint(0, 0));
+        screenpointer::moveTo(&window, viewport + QPoint(40, 30));
+        screenpointer::press(&window, viewport + QPoint(40, 30));
+        screenpointer::moveTo(&window, viewport + QPoint(20, 10), Qt::LeftButton);
+        screenpointer::release(&window, viewport + QPoint(20, 10));
+        screenpointer::moveTo(&window, viewport + QPoint(50, 50));
+    }
+
     // Writes the file and opens it through the window's Open command.
     QString openFile(frmMain& window, const QString& name, const QByteArray& bytes)
     {
@@ -383,6 +571,7 @@ private:
             qFatal("cannot write %s", qPrintable(m_answer));
         file.close();
         window.cmdBt[0]->click();
+        waitForOpen(window);
         return m_answer;
     }
 

@@ -4,6 +4,7 @@
 // messages show nothing unmarked but numbers, paths and the maker's names; and every text looked
 // up is in translations/tintwise.ts.
 #include "testsupport/MarkingTranslator.h"
+#include "testsupport/OpenEnd.h"
 #include "testsupport/PictureFixtures.h"
 #include "testsupport/TintwiseHarness.h"
 #include "tintwise/cCd.h"
@@ -114,6 +115,7 @@ private slots:
         frmMain window;
         window.show();
         window.cmdBt[0]->click();
+        waitForOpen(window);
         QCOMPARE(filter, QByteArray(expected, sizeof expected));
 
         setOpenFileNameHandler(nullptr);
@@ -156,6 +158,7 @@ private slots:
         frmMain window;
         window.show();
         window.cmdBt[0]->click();
+        waitForOpen(window);
         QCOMPARE(m_messages.size(), 1);
         QVERIFY2(m_messages[0].contains(kOpenParagraphs), qPrintable(m_messages[0]));
         QCOMPARE(untranslatedPart(m_messages[0]), QString());
@@ -170,6 +173,7 @@ private slots:
         frmMain window;
         window.show();
         window.cmdBt[0]->click();
+        waitForOpen(window);
         QCOMPARE(m_messages.size(), 1);
         QCOMPARE(untranslatedPart(m_messages[0]), QString());
     }

@@ -16,10 +16,15 @@
     </message>
 </context>
 <context>
-    <name>PhotoMemory</name>
+    <name>PhotoOpener</name>
     <message>
         <source>The picture that was open could not be shown again: %1</source>
         <extracomment>After the reason why a picture could not be opened; %1 is the reason why the picture that was open before cannot be shown again.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There was not enough memory to show the marks of the last search again.</source>
+        <extracomment>After the reason why a picture could not be opened, when the picture that was open before is shown again without the marks of the last search.</extracomment>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -1,0 +1,15 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// The states of one Open, in the order an Open can go through them (see PhotoOpener.h).
+
+enum class PhotoOpenState {
+    Idle,
+    Checking,
+    HandedOver,
+    Decoding,
+    BringingBack,
+    Shown,
+    BroughtBack,
+    Failed,
+    Lost,
+};
