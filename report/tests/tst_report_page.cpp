@@ -243,7 +243,7 @@ private slots:
         QFETCH(int, threshold);
         QFETCH(bool, checkZero);
         QFETCH(QString, search);
-        const ReportOptions options = optionsOf({monoMode, range, threshold, checkZero});
+        const ReportOptions options = optionsOf({int16_t(monoMode), range, threshold, checkZero});
         HtmlPage page(options);
         const ReadPage read = readPage(pageOf(page, {}));
         QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
