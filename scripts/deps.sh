@@ -19,7 +19,9 @@ packages=(
   parallel   # tintwise-report's shard recipe for GNU parallel, tested as documented
 )
 if [ "${1:-}" = "--bench" ]; then
-  packages+=(libbenchmark-dev libopencv-dev imagemagick bc)
+  packages+=(libbenchmark-dev libopencv-dev imagemagick bc
+    linux-perf   # profiling the real programs by hand (perf record)
+  )
 fi
 
 missing=()
