@@ -12,6 +12,7 @@
 //
 //   QT_QPA_PLATFORM=offscreen bench_findpixel [--benchmark_repetitions=5]
 #include "bench/BenchPhoto.h"
+#include "tintwise/ClassifyAhead.h"
 #include "tintwise/frmMain.h"
 #include "tintwise/MarkRule.h"
 #include "tintwise/MarkScan.h"
@@ -128,6 +129,23 @@ void BM_Classify(benchmark::State& state)
     }
 }
 
+// The worker a search starts, alone: the same kernel, in the worker's bands of columns, on its
+// thread; timed until its last column is finished.
+void BM_ClassifyAhead(benchmark::State& state)
+{
+    const SearchSettings setting{0, kRealistic.colourRange, kRealistic.threshold,
+                                 kRealistic.checkZero};
+    const MarkTable table([&](int r, int g, int b) { return markFor(setting, r, g, b); });
+    const MarkClassifier classifier(table);
+    std::vector<MarkTable::Code> codes(size_t(kPhotoSize.width()) * kPhotoSize.height());
+    for (auto _ : state) {
+        ClassifyAhead ahead(photo(), kPhotoSize, classifier, codes.data(), kPhotoSize.width());
+        while (!ahead.waitForColumn(kPhotoSize.width() - 1, std::chrono::milliseconds(100))) {
+        }
+        benchmark::DoNotOptimize(codes.data());
+    }
+}
+
 // Opening a 24-megapixel JPEG (the photo above, written at quality 92), before any search.
 void BM_LoadPicture(benchmark::State& state)
 {
@@ -189,6 +207,7 @@ BENCHMARK(BM_FindPixel_LowSaturation_10_Check0)
     ->UseRealTime()
     ->MinTime(2);
 BENCHMARK(BM_Classify)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_ClassifyAhead)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 BENCHMARK(BM_LoadPicture)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RefreshAndYieldPerColumn)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OpenCV_CvtColorInRange)->Arg(51)->Arg(26)->Unit(benchmark::kMillisecond)->MinTime(2);
