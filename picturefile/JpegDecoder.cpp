@@ -267,6 +267,7 @@ int orientationFromMarkers(j_decompress_ptr cinfo)
 struct DecodeState {
     PictureLimits limits;
     PixelAllocator allocate;
+    RowsDecoded rowsDecoded;
     bool headerOnly = false;
     QImage image;
     std::unique_ptr<QRgb[]> band;
@@ -354,6 +355,12 @@ bool runDecoder(jpeg_decompress_struct& cinfo, ErrorManager& err, FileSource& so
                 std::reverse(row, row + width);
             }
         }
+        if (state.rowsDecoded) {
+            const QRgb* decoded[kBandRows];
+            for (int r = 0; r < count; ++r)
+                decoded[r] = reinterpret_cast<const QRgb*>(rows[r]);
+            state.rowsDecoded(decoded, count, width);
+        }
         if (swapsSides)
             placeBand(state.image, orientation, state.band.get(), count, first, width, height);
     }
@@ -431,7 +438,7 @@ PictureFile runJpeg(int fd, const QByteArray* memory, DecodeState& state)
 } // namespace
 
 PictureFile DecodeJpeg(const PictureSource& source, const PictureLimits& limits,
-                       const PixelAllocator& allocate)
+                       const PixelAllocator& allocate, const RowsDecoded& rowsDecoded)
 {
     // Counted first, so that a file of too many scans costs a walk over its markers, not the
     // decoding of as many scans as are allowed. The progress monitor keeps the limit as well.
@@ -444,6 +451,7 @@ PictureFile DecodeJpeg(const PictureSource& source, const PictureLimits& limits,
     DecodeState state;
     state.limits = limits;
     state.allocate = allocate;
+    state.rowsDecoded = rowsDecoded;
     return runJpeg(source.fd(), source.bytes(), state);
 }
 

@@ -26,8 +26,9 @@ class PictureSource;
 // subsampling, 3 with the usual 4:2:0).
 //
 // For a file, the result's `source` fingerprints the bytes read, for ReadSameSource.
+// Every row is handed to `rowsDecoded`, when one is given, as soon as it is decoded.
 PictureFile DecodeJpeg(const PictureSource& source, const PictureLimits& limits,
-                       const PixelAllocator& allocate = {});
+                       const PixelAllocator& allocate = {}, const RowsDecoded& rowsDecoded = {});
 
 // The same for a JPEG held in memory, as ReadSameSource gives it back; `source` stays empty. The
 // scans are not counted beforehand; the decoder still stops at the scan past kMaxJpegScans.

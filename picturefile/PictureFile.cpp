@@ -92,14 +92,14 @@ Head readHead(const PictureSource& source)
 }
 
 PictureFile readPicture(const PictureSource& source, const PictureLimits& limits,
-                        const PixelAllocator& allocate)
+                        const PixelAllocator& allocate, const RowsDecoded& rowsDecoded = {})
 {
     const Head head = readHead(source);
     if (head.result.failure != Failure::None)
         return head.result;
     switch (head.result.format) {
     case PictureFormat::Jpeg:
-        return DecodeJpeg(source, limits, allocate);
+        return DecodeJpeg(source, limits, allocate, rowsDecoded);
     case PictureFormat::Png:
         return ReadPng(source, limits);
     case PictureFormat::Bmp:
@@ -158,13 +158,14 @@ PictureFile ReadPictureFile(const QString& path, const PictureLimits& limits,
 }
 
 PictureFile ReadPictureFile(const QByteArray& nativePath, const PictureLimits& limits,
-                            const PixelAllocator& allocate)
+                            const PixelAllocator& allocate, const RowsDecoded& rowsDecoded)
 {
     OpenedFile opened;
     PictureFile refused = openFile(nativePath, opened);
     if (refused.failure != Failure::None)
         return refused;
-    return readPicture(PictureSource::file(opened.fd.get(), opened.size), limits, allocate);
+    return readPicture(PictureSource::file(opened.fd.get(), opened.size), limits, allocate,
+                       rowsDecoded);
 }
 
 PictureFile ReadPictureFileSize(const QString& path)

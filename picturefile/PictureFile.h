@@ -49,6 +49,12 @@ struct PictureLimits {
 // It must not throw.
 using PixelAllocator = std::function<QImage(QSize size, QImage::Format format)>;
 
+// Told of a JPEG's pixels as the decoder finishes them, a few rows at a time, while they are still
+// in the processor's cache: rows[0] to rows[count - 1] each hold `width` pixels of the picture as
+// it is returned, before the Exif orientation puts them in place (the rows of a turned picture
+// become its columns). Called on the decoding thread, and only for JPEG files; it must not throw.
+using RowsDecoded = std::function<void(const QRgb* const* rows, int count, int width)>;
+
 struct PictureFile {
     QImage image; // Format_RGB32, upright; null when the file gave no picture
     PictureFormat format = PictureFormat::Unknown;
@@ -79,9 +85,11 @@ struct PictureFile {
 // are asked of `allocate` when one is given.
 PictureFile ReadPictureFile(const QString& path, const PictureLimits& limits,
                             const PixelAllocator& allocate = {});
-// The same for a file named by its bytes as the system takes them (see OpenRegularFile).
+// The same for a file named by its bytes as the system takes them (see OpenRegularFile); a JPEG's
+// rows are handed to `rowsDecoded` as they are decoded when one is given.
 PictureFile ReadPictureFile(const QByteArray& nativePath, const PictureLimits& limits,
-                            const PixelAllocator& allocate = {});
+                            const PixelAllocator& allocate = {},
+                            const RowsDecoded& rowsDecoded = {});
 
 // Reads no more than the headers: on success `width` and `height` hold the upright size and
 // `format` the kind of file; `image` stays null. No size limit applies.

@@ -21,6 +21,7 @@ packages=(
 if [ "${1:-}" = "--bench" ]; then
   packages+=(libbenchmark-dev libopencv-dev imagemagick bc
     linux-perf   # profiling the real programs by hand (perf record)
+    libjpeg-turbo-progs   # djpeg: the bare decode the report is measured against
   )
 fi
 

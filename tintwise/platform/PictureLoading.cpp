@@ -154,9 +154,11 @@ LoadedPicture LoadPicture(const QString& path, const picturefile::PixelAllocator
     return loaded(picturefile::ReadPictureFile(path, TintwisePictureLimits(), allocate));
 }
 
-LoadedPicture LoadPicture(const QByteArray& nativePath, const picturefile::PixelAllocator& allocate)
+LoadedPicture LoadPicture(const QByteArray& nativePath, const picturefile::PixelAllocator& allocate,
+                          const picturefile::RowsDecoded& rowsDecoded)
 {
-    return loaded(picturefile::ReadPictureFile(nativePath, TintwisePictureLimits(), allocate));
+    return loaded(
+        picturefile::ReadPictureFile(nativePath, TintwisePictureLimits(), allocate, rowsDecoded));
 }
 
 LoadedPicture LoadPictureAgain(const QByteArray& source,

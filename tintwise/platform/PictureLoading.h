@@ -33,8 +33,10 @@ using picturefile::kMaxJpegScans;
 // A JPEG's pixels are asked of `allocate` when one is given (see picturefile::PixelAllocator).
 LoadedPicture LoadPicture(const QString& path, const picturefile::PixelAllocator& allocate = {});
 // The file named by its bytes as the system takes them, whether or not they are valid text.
+// A JPEG's rows are handed to `rowsDecoded` as they are decoded when one is given.
 LoadedPicture LoadPicture(const QByteArray& nativePath,
-                          const picturefile::PixelAllocator& allocate = {});
+                          const picturefile::PixelAllocator& allocate = {},
+                          const picturefile::RowsDecoded& rowsDecoded = {});
 
 // The picture again from the bytes of its file as picturefile::ReadSameSource gave them back.
 LoadedPicture LoadPictureAgain(const QByteArray& source,
