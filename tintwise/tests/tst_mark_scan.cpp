@@ -91,6 +91,40 @@ private slots:
         }
     }
 
+    // Counting without codes gives, on every path, the counts of the codes classify writes, for
+    // runs of any length (the vector paths take eight or 32 pixels at a time).
+    void countingEqualsTheCodes_data() { everyPathEqualsTheRule_data(); }
+    void countingEqualsTheCodes()
+    {
+        QFETCH(int, path);
+        if (ClassifyPath(path) == ClassifyPath::Avx2 && !avx2Available())
+            QSKIP("this processor runs no AVX2 code");
+
+        const std::vector<QRgb> pixels = everyPair();
+        std::vector<MarkTable::Code> codes(pixels.size());
+        for (const SearchSettings& setting : everySetting()) {
+            const MarkTable table([&](int r, int g, int b) { return markFor(setting, r, g, b); });
+            const MarkClassifier classifier(table, ClassifyPath(path));
+            classifier.classify(pixels.data(), int(pixels.size()), codes.data());
+            for (const int length : {0, 1, 7, 8, 9, 33, int(pixels.size())}) {
+                std::array<qint64, 4> expected{};
+                for (int i = 0; i < length; ++i)
+                    ++expected[codes[size_t(i)]];
+                std::array<qint64, 4> counted{5, 6, 7, 8}; // added to, not overwritten
+                classifier.count(pixels.data(), length, counted);
+                for (int code = 0; code < 4; ++code)
+                    QVERIFY2(counted[size_t(code)] == expected[size_t(code)] + 5 + code,
+                             qPrintable(QStringLiteral("%1, %2 pixels: code %3 counted %4 times, "
+                                                       "classified %5 times")
+                                            .arg(describe(setting))
+                                            .arg(length)
+                                            .arg(code)
+                                            .arg(counted[size_t(code)] - 5 - code)
+                                            .arg(expected[size_t(code)])));
+            }
+        }
+    }
+
     // A rule that is not monotonic in the smallest channel keeps the full table.
     void ruleWithoutBoundsKeepsTheTable()
     {
