@@ -10,7 +10,7 @@ constexpr int kBandWidth = 1024;
 
 // A band's row is a short run of memory, too short for the processor to see the next one coming:
 // the run a few rows further down is asked for ahead, a cache line at a time.
-constexpr int kPrefetchRows = 4;
+constexpr int kPrefetchRows = 8;
 
 void prefetchRow(const QImage& source, int y, int left, int width)
 {
