@@ -17,7 +17,9 @@
 #include "tintwise/MarkRule.h"
 #include "tintwise/MarkScan.h"
 #include "tintwise/platform/Application.h"
+#include "tintwise/platform/EventYield.h"
 #include "tintwise/platform/PictureLoading.h"
+#include "tintwise/platform/RepaintPacer.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -29,6 +31,7 @@
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include <chrono>
 #include <vector>
 
 namespace {
@@ -161,16 +164,31 @@ void BM_LoadPicture(benchmark::State& state)
 }
 
 // The part of a scan that is neither reading nor marking: a column's refresh and the yield, for
-// every column, with the first columns (those in view) really repainted.
+// every column, with the first columns (those in view) really repainted. Argument 0: a refresh
+// and a full yield each column; 1: paced as the search paces them (RepaintPacer, EventYield).
 void BM_RefreshAndYieldPerColumn(benchmark::State& state)
 {
+    using Clock = std::chrono::steady_clock;
     frmMain& w = window();
     PictureBox& box = *w.PicPhoto;
+    const bool paced = state.range(0) != 0;
     for (auto _ : state) {
+        RepaintPacer repaints(box);
+        EventYield events;
         for (int x = 0; x < kPhotoSize.width(); ++x) {
             box.hDC()->markDirty(QRect(x, 0, 1, kPhotoSize.height()));
-            box.Refresh();
-            DoEvents();
+            if (!paced) {
+                box.Refresh();
+                DoEvents();
+                continue;
+            }
+            const Clock::time_point now = Clock::now();
+            repaints.refresh(now);
+            events.yield(now);
+        }
+        if (paced) {
+            repaints.refreshNow(Clock::now());
+            events.yieldNow(Clock::now());
         }
     }
 }
@@ -209,7 +227,12 @@ BENCHMARK(BM_FindPixel_LowSaturation_10_Check0)
 BENCHMARK(BM_Classify)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_ClassifyAhead)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 BENCHMARK(BM_LoadPicture)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_RefreshAndYieldPerColumn)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RefreshAndYieldPerColumn)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("paced")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_OpenCV_CvtColorInRange)->Arg(51)->Arg(26)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 int main(int argc, char** argv)

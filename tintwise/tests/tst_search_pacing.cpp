@@ -50,7 +50,8 @@ private slots:
             work = steps[i].work;
             const int before = runs;
             yield.yield(start + steps[i].at);
-            QVERIFY2((runs > before) == steps[i].runs, qPrintable(QStringLiteral("step %1").arg(i)));
+            QVERIFY2((runs > before) == steps[i].runs,
+                     qPrintable(QStringLiteral("step %1").arg(i)));
         }
         yield.yieldNow(start + 2001us); // whatever the last one found
         QCOMPARE(runs, 7);
@@ -60,7 +61,8 @@ private slots:
     void runsTheEventLoop()
     {
         bool delivered = false;
-        QMetaObject::invokeMethod(this, [&] { delivered = true; }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [&] { delivered = true; }, Qt::QueuedConnection);
         EventYield yield;
         yield.yield(Clock::now());
         QVERIFY(delivered);
