@@ -24,15 +24,8 @@ while [ $# -gt 0 ]; do
 done
 command -v djpeg >/dev/null || { echo "djpeg is not installed: scripts/deps.sh --bench" >&2; exit 1; }
 report=$build/report/tintwise-report
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-if [ -z "$folder" ]; then
-  folder=$work/photos
-  echo "== making $files photos of $size in $folder"
-  "$build/bench/make_report_photos" "$folder" "$files" "$size"
-fi
-mapfile -t photos < <(find "$folder" -maxdepth 1 -name '*.jpg' | sort | head -n "$files")
-files=${#photos[@]}
+# shellcheck source=bench/report_photos.sh
+source "$(dirname "$0")/report_photos.sh"
 export QT_QPA_PLATFORM=offscreen
 
 # "wall cpu" in seconds of one run of a command, its output thrown away.
@@ -42,8 +35,6 @@ timed() {
   echo "$line" | awk '{ printf "%s %.3f\n", $1, $2 + $3 }'
 }
 decode() { printf '%s\0' "${photos[@]}" | xargs -0 -P "$1" -n 1 djpeg -outfile /dev/null; }
-median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-range() { sort -g | awk 'NR == 1 { lo = $1 } { hi = $1 } END { printf "%.3f-%.3f", lo, hi }'; }
 
 compare() { # jobs
   local n=$1 wall=() cpu=() reportWall=() decodeWall=()
@@ -59,8 +50,8 @@ compare() { # jobs
   done
   printf 'jobs %-3d report %.3f s, decode %.3f s (medians); report / decode: wall %.3fx (%s), CPU %.3fx (%s)\n' "$n" \
     "$(printf '%s\n' "${reportWall[@]}" | median)" "$(printf '%s\n' "${decodeWall[@]}" | median)" \
-    "$(printf '%s\n' "${wall[@]}" | median)" "$(printf '%s\n' "${wall[@]}" | range)" \
-    "$(printf '%s\n' "${cpu[@]}" | median)" "$(printf '%s\n' "${cpu[@]}" | range)"
+    "$(printf '%s\n' "${wall[@]}" | median)" "$(printf '%s\n' "${wall[@]}" | range 3)" \
+    "$(printf '%s\n' "${cpu[@]}" | median)" "$(printf '%s\n' "${cpu[@]}" | range 3)"
 }
 
 echo "== $files photos, $runs interleaved rounds, $(nproc) cores, load before: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -28,22 +28,13 @@ convert=/usr/bin/convert
 [ -x "$convert" ] || { echo "ImageMagick is not installed: scripts/deps.sh --bench" >&2; exit 1; }
 report=$build/report/tintwise-report
 opencv=$build/bench/report_opencv
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-if [ -z "$folder" ]; then
-  folder=$work/photos
-  echo "== making $files photos of $size in $folder"
-  "$build/bench/make_report_photos" "$folder" "$files" "$size"
-fi
-mapfile -t photos < <(find "$folder" -maxdepth 1 -name '*.jpg' | sort | head -n "$files")
-files=${#photos[@]}
+# shellcheck source=bench/report_photos.sh
+source "$(dirname "$0")/report_photos.sh"
 [ "$im_files" -le "$files" ] || im_files=$files
 export QT_QPA_PLATFORM=offscreen
 
 # Seconds of wall-clock time a command takes.
 seconds() { local start end; start=$(date +%s.%N); "$@" >/dev/null; end=$(date +%s.%N); echo "$end - $start" | bc -l; }
-median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-range() { sort -g | awk 'NR == 1 { lo = $1 } { hi = $1 } END { printf "%.2f..%.2f", lo, hi }'; }
 
 imagemagick_route() {
   for photo in "$@"; do

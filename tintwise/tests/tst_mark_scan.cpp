@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The classifying kernel and the mark plane: every path of the kernel gives the marks of the
-// readable per-pixel rule, and the plane shows marks over a bitmap without changing it.
+// readable per-pixel rule and counts them as it classifies them, and the plane shows marks over a
+// bitmap without changing it.
 #include "tintwise/ClassifyAhead.h"
 #include "tintwise/MarkRule.h"
 #include "tintwise/MarkScan.h"
@@ -88,24 +89,8 @@ private slots:
                                          .arg(actual, 8, 16, QLatin1Char('0'))
                                          .arg(expected, 8, 16, QLatin1Char('0'))));
             }
-        }
-    }
-
-    // Counting without codes gives, on every path, the counts of the codes classify writes, for
-    // runs of any length (the vector paths take eight or 32 pixels at a time).
-    void countingEqualsTheCodes_data() { everyPathEqualsTheRule_data(); }
-    void countingEqualsTheCodes()
-    {
-        QFETCH(int, path);
-        if (ClassifyPath(path) == ClassifyPath::Avx2 && !avx2Available())
-            QSKIP("this processor runs no AVX2 code");
-
-        const std::vector<QRgb> pixels = everyPair();
-        std::vector<MarkTable::Code> codes(pixels.size());
-        for (const SearchSettings& setting : everySetting()) {
-            const MarkTable table([&](int r, int g, int b) { return markFor(setting, r, g, b); });
-            const MarkClassifier classifier(table, ClassifyPath(path));
-            classifier.classify(pixels.data(), int(pixels.size()), codes.data());
+            // Counting without codes gives the counts of these codes, for runs of any length (the
+            // vector paths take eight or 32 pixels at a time).
             for (const int length : {0, 1, 7, 8, 9, 33, int(pixels.size())}) {
                 std::array<qint64, 4> expected{};
                 for (int i = 0; i < length; ++i)
