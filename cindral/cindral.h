@@ -11,8 +11,6 @@
 
 #include <QString>
 
-#include <cstddef>
-
 // Capacity of the pixel buffer in bytes, a constant of each deliverable (set by the build):
 // 8294400 in cindral (1920 x 1080 x 4), 3145728 in cindral_dbg (1024 x 768 x 4).
 constexpr int BIT_DATA_SIZE = CINDRAL_BIT_DATA_SIZE;
@@ -69,14 +67,3 @@ void closeImage();
 // stops a worker, releases the buffer if a quit path has not, and discards the panel.
 int cindralStart(InstanceHandle instance);
 void cindralFinish();
-
-// ---- Test seams ---------------------------------------------------------------------------------
-
-// Allocates the pixel buffer at start-up (std::malloc).
-extern void* (*bit_data_alloc)(size_t size);
-
-// Called by the marking worker on its thread after showing each row number (null: not called).
-extern void (*gen_row_hook)(int row);
-
-// Whether a stop of the marking worker has been asked for. Any thread.
-bool genStopRequested();

@@ -6,6 +6,9 @@
 // always releases its own ID, and exactly once. The GUI thread rewrites or frees what the worker
 // reads only after stopGen(): the worker checks gen_stop once per row and stops there.
 #include "cindral/cindral.h"
+#ifdef CINDRAL_TESTING
+#include "cindral/CindralTesting.h"
+#endif
 
 #include <QCoreApplication>
 
@@ -14,7 +17,9 @@
 #include <mutex>
 
 int ThreadID = 0;
+#ifdef CINDRAL_TESTING
 void (*gen_row_hook)(int row) = nullptr;
+#endif
 
 namespace {
 
@@ -38,8 +43,10 @@ int genThread(void* /*functionData*/)
             if (gen_stop.load(std::memory_order_relaxed))
                 break;
             SetCtrlVal(panelHandle, PANEL_ROW, i);
+#ifdef CINDRAL_TESTING
             if (gen_row_hook != nullptr)
                 gen_row_hook(i);
+#endif
             for (int j = 0; j < w; ++j) {
                 unsigned char pixel[4];
                 std::memcpy(pixel, bit_data + (size_t(i) * size_t(w) + size_t(j)) * 4, 4);
@@ -50,6 +57,7 @@ int genThread(void* /*functionData*/)
         }
     }
     const std::lock_guard lock(gen_mutex);
+    Q_ASSERT(gen_running); // set by the cmdGen that scheduled this worker, under the same lock
     CmtReleaseThreadPoolFunctionID(kDefaultPool, ThreadID);
     gen_running = false;
     return 0;
@@ -86,7 +94,9 @@ void stopGen()
     const std::lock_guard lock(gen_mutex);
 }
 
+#ifdef CINDRAL_TESTING
 bool genStopRequested()
 {
     return gen_stop.load();
 }
+#endif

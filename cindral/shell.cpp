@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The shell: start-up, the pixel buffer, and the two ways to quit (the close box and Exit).
 #include "cindral/cindral.h"
+#ifdef CINDRAL_TESTING
+#include "cindral/CindralTesting.h"
+#endif
 
 #include <QCoreApplication>
 
@@ -9,7 +12,9 @@
 
 unsigned char* bit_data = nullptr;
 int panelHandle = 0;
+#ifdef CINDRAL_TESTING
 void* (*bit_data_alloc)(size_t size) = std::malloc;
+#endif
 
 namespace {
 
@@ -25,6 +30,16 @@ const CallbackEntry callbacks[] = {
     RT_CALLBACK(cvsc),
 #endif
 };
+
+// The pixel buffer's block: std::malloc (in the test build, the allocator the test set).
+void* allocateBuffer(size_t size)
+{
+#ifdef CINDRAL_TESTING
+    return bit_data_alloc(size);
+#else
+    return std::malloc(size);
+#endif
+}
 
 // The close box and Exit: stop a running worker before its buffer goes, release the buffer and
 // end the event loop.
@@ -48,7 +63,7 @@ int cindralStart(InstanceHandle instance)
     panelHandle = LoadPanel(0, "cindral.uir", PANEL);
     if (panelHandle < 0)
         return -1;
-    bit_data = static_cast<unsigned char*>(bit_data_alloc(BIT_DATA_SIZE));
+    bit_data = static_cast<unsigned char*>(allocateBuffer(BIT_DATA_SIZE));
     if (bit_data == nullptr) {
         showMessage(Text::tr("Error"),
                     Text::tr("cindral cannot start: there is not enough memory for "

@@ -2,7 +2,7 @@
 // cindral's panel-file loading with its callback binding: any file gives a panel (which is then
 // discarded) or one of the engine's errors for a bad panel file, never a crash.
 #include "cindral/engine/RunTime.h"
-#include "cindral/engine/RunTimeTest.h"
+#include "cindral/engine/RunTimeTesting.h"
 
 #include "fuzz/FuzzChecks.h"
 

@@ -3,6 +3,7 @@
 
 #include "handoff/Crossing.h"
 
+#include <algorithm>
 #include <system_error>
 
 namespace handoff {
@@ -39,6 +40,19 @@ bool WorkerPool::mayStartLocked() const
     return !m_queue.empty() && m_running - m_waiting < m_maxRunning;
 }
 
+size_t WorkerPool::startableLocked() const
+{
+    const int places = m_maxRunning - (m_running - m_waiting);
+    return places <= 0 ? 0 : std::min(m_queue.size(), size_t(places));
+}
+
+bool WorkerPool::needsThreadLocked() const
+{
+    // An idle thread that was woken but has not yet taken its task still counts as idle: each
+    // task that may start is matched against one idle thread, not merely against there being one.
+    return startableLocked() > size_t(m_idle);
+}
+
 bool WorkerPool::startThreadLocked()
 {
     try {
@@ -54,7 +68,7 @@ bool WorkerPool::run(std::function<void()> task)
     {
         std::unique_lock lock = detail::SendingLock(m_mutex, detail::Crossing::Pool);
         m_queue.push_back(std::move(task));
-        if (m_idle == 0 && mayStartLocked() && !startThreadLocked() && m_threads.empty()) {
+        if (needsThreadLocked() && !startThreadLocked() && m_threads.empty()) {
             m_queue.pop_back();
             return false;
         }
@@ -95,7 +109,7 @@ WorkerPool::WaitingScope::WaitingScope() : m_pool(tPool)
         ++m_pool->m_waiting;
         if (!m_pool->mayStartLocked())
             return;
-        if (m_pool->m_idle == 0)
+        if (m_pool->needsThreadLocked())
             m_pool->startThreadLocked();
     }
     m_pool->m_wake.notify_one();

@@ -52,6 +52,8 @@ public:
 private:
     void serve();
     bool mayStartLocked() const;
+    size_t startableLocked() const; // queued tasks the limit lets start now
+    bool needsThreadLocked() const;
     bool startThreadLocked();
 
     const int m_maxRunning;

@@ -2,7 +2,7 @@
 #include "cindral/engine/CanvasControl.h"
 
 #include "appsupport/DevicePixels.h"
-#include "cindral/engine/EngineState.h"
+#include "cindral/engine/CanvasState.h"
 
 #include <QMouseEvent>
 #include <QPainter>

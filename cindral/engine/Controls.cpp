@@ -4,13 +4,15 @@
 // lock) and, off the GUI thread, asks for a coalesced repaint; nothing is allocated or posted per
 // call.
 #include "cindral/engine/Bitmaps.h"
-#include "cindral/engine/EngineState.h"
-#include "cindral/engine/RunTimeTest.h"
+#include "cindral/engine/GuiHandOver.h"
+#include "cindral/engine/PanelTable.h"
+#include "cindral/engine/Repaint.h"
+#include "cindral/engine/RunTime.h"
 
 #include <QPainter>
-#include <QSpinBox>
 
 #include <algorithm>
+#include <cstring>
 
 using namespace rt;
 
@@ -59,9 +61,7 @@ int32_t SetCtrlVal(int32_t panel, int32_t control, int32_t value)
         return status;
     c->value.store(value);
     if (OnGuiThread()) {
-        c->shownValue = value;
-        if (auto* box = qobject_cast<QSpinBox*>(c->widget.data()))
-            box->setValue(value);
+        ShowReadoutValue(*c, value);
     } else {
         RequestRepaint();
     }
@@ -80,14 +80,15 @@ int32_t SetCtrlAttribute(int32_t panel, int32_t control, int32_t attribute, int3
     }
     if (attribute != kAttrPenColor)
         return kRtErrBadAttribute;
-    std::lock_guard lock(c->canvas->mutex);
+    const CanvasState::Lock lock = c->canvas->lock();
     c->canvas->pen = 0xFF000000u | (static_cast<uint32_t>(value) & 0xFFFFFFu);
     return 0;
 }
 
-// The canvas pixel at the point, or null outside the canvas. The caller holds the canvas lock.
-static QRgb* PixelAt(CanvasState& s, Point point)
+// The canvas pixel at the point, or null outside the canvas. `held` is the caller's canvas lock.
+static QRgb* PixelAt(const CanvasState::Lock& held, CanvasState& s, Point point)
 {
+    Q_ASSERT(s.isHeld(held));
     if (static_cast<uint32_t>(point.x) >= static_cast<uint32_t>(s.width)
         || static_cast<uint32_t>(point.y) >= static_cast<uint32_t>(s.height))
         return nullptr;
@@ -102,12 +103,12 @@ int32_t CanvasDrawPoint(int32_t panel, int32_t control, Point point)
         return status;
     CanvasState& s = *c->canvas;
     {
-        std::lock_guard lock(s.mutex);
-        QRgb* const pixel = PixelAt(s, point);
+        const CanvasState::Lock lock = s.lock();
+        QRgb* const pixel = PixelAt(lock, s, point);
         if (!pixel)
             return kRtErrBadArgument;
         *pixel = s.pen;
-        s.markDirty(point.x, point.y, point.x + 1, point.y + 1);
+        s.markDirty(lock, point.x, point.y, point.x + 1, point.y + 1);
     }
     CanvasChanged(*c);
     return 0;
@@ -122,8 +123,8 @@ int32_t CanvasGetPixel(int32_t panel, int32_t control, Point point, int32_t* col
     if (!c)
         return status;
     CanvasState& s = *c->canvas;
-    std::lock_guard lock(s.mutex);
-    const QRgb* const pixel = PixelAt(s, point);
+    const CanvasState::Lock lock = s.lock();
+    const QRgb* const pixel = PixelAt(lock, s, point);
     if (!pixel)
         return kRtErrBadArgument;
     *color = static_cast<int32_t>(*pixel & 0xFFFFFFu);
@@ -138,7 +139,7 @@ int32_t CanvasClear(int32_t panel, int32_t control, Rect rect)
         return status;
     CanvasState& s = *c->canvas;
     {
-        std::lock_guard lock(s.mutex);
+        const CanvasState::Lock lock = s.lock();
         QRect area;
         if (!Resolve(rect, s.width, s.height, QSize(-1, -1), area))
             return kRtErrBadArgument;
@@ -148,7 +149,7 @@ int32_t CanvasClear(int32_t panel, int32_t control, Rect rect)
         for (int y = area.top(); y <= area.bottom(); ++y)
             std::fill_n(reinterpret_cast<QRgb*>(s.base + y * s.bytesPerLine) + area.left(),
                         area.width(), kCanvasBackground);
-        s.markDirty(area.left(), area.top(), area.right() + 1, area.bottom() + 1);
+        s.markDirty(lock, area.left(), area.top(), area.right() + 1, area.bottom() + 1);
     }
     CanvasChanged(*c);
     return 0;
@@ -172,7 +173,7 @@ int32_t CanvasDrawBitmap(int32_t panel, int32_t control, int32_t bitmapId, Rect 
     src &= image.rect();
     CanvasState& s = *c->canvas;
     {
-        std::lock_guard lock(s.mutex);
+        const CanvasState::Lock lock = s.lock();
         QRect dst;
         if (!Resolve(destination, s.width, s.height, src.size(), dst))
             return kRtErrBadArgument;
@@ -199,54 +200,18 @@ int32_t CanvasDrawBitmap(int32_t panel, int32_t control, int32_t bitmapId, Rect 
             if (painted.isEmpty())
                 return 0;
         }
-        s.markDirty(painted.left(), painted.top(), painted.right() + 1, painted.bottom() + 1);
+        s.markDirty(lock, painted.left(), painted.top(), painted.right() + 1, painted.bottom() + 1);
     }
     CanvasChanged(*c);
     return 0;
 }
 
-// ---- test support ------------------------------------------------------------------------------
-
-QWidget* PanelWidget(int32_t panel)
+Rect MakeRect(int32_t top, int32_t left, int32_t height, int32_t width)
 {
-    PanelRecord* p = FindPanel(panel);
-    return p ? p->widget.data() : nullptr;
+    return {top, left, height, width};
 }
 
-QWidget* ControlWidget(int32_t panel, int32_t control)
+Point MakePoint(int32_t x, int32_t y)
 {
-    PanelRecord* p = FindPanel(panel);
-    ControlRecord* c = p ? p->control(control) : nullptr;
-    return c ? c->widget.data() : nullptr;
-}
-
-std::optional<int32_t> ShownValue(int32_t panel, int32_t control)
-{
-    if (auto* box = qobject_cast<QSpinBox*>(ControlWidget(panel, control)))
-        return box->value();
-    return std::nullopt;
-}
-
-QImage CanvasPixels(int32_t panel, int32_t control)
-{
-    int32_t status;
-    ControlRecord* c = FindControl(panel, control, ControlKind::Canvas, status);
-    if (!c)
-        return QImage();
-    std::lock_guard lock(c->canvas->mutex);
-    return c->canvas->pixels.copy();
-}
-
-bool SendControlEvent(int32_t panel, int32_t control, int32_t event, int32_t eventData1,
-                      int32_t eventData2)
-{
-    PanelRecord* p = FindPanel(panel);
-    ControlRecord* c = p ? p->control(control) : nullptr;
-    return c && DispatchControlEvent(*p, *c, event, eventData1, eventData2);
-}
-
-bool SendPanelEvent(int32_t panel, int32_t event, int32_t eventData1, int32_t eventData2)
-{
-    PanelRecord* p = FindPanel(panel);
-    return p && DispatchPanelEvent(*p, event, eventData1, eventData2);
+    return {x, y};
 }

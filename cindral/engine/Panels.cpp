@@ -1,12 +1,17 @@
 // SPDX-License-Identifier: MIT
-// Panel files: Qt Designer .ui XML read by QUiLoader. Only the widget classes listed below may
-// appear; callback names bind through the program's registered table and nothing else, so a panel
-// file can never reach code the program did not list.
+// Panels: loading them from panel files, showing and discarding them. Panel files are Qt Designer
+// .ui XML read by QUiLoader. Only the widget classes listed below may appear; callback names bind
+// through the program's registered table and nothing else, so a panel file can never reach code the
+// program did not list.
 #include "appsupport/FileDropTarget.h"
+#include "cindral/engine/CallbackDispatch.h"
 #include "cindral/engine/CanvasControl.h"
 #include "cindral/engine/EngineFiles.h"
-#include "cindral/engine/EngineState.h"
+#include "cindral/engine/GuiHandOver.h"
 #include "cindral/engine/PanelFileLocation.h"
+#include "cindral/engine/PanelTable.h"
+#include "cindral/engine/Popups.h"
+#include "cindral/engine/RunTimeTesting.h"
 
 #include <QAbstractButton>
 #include <QBuffer>
@@ -16,6 +21,7 @@
 #include <QUiLoader>
 
 #include <climits>
+#include <mutex>
 #include <set>
 #include <string>
 
@@ -185,7 +191,7 @@ int32_t LoadBytes(QByteArray bytes, int32_t resourceId)
                 return kRtErrOutOfMemory;
             pixels.fill(kCanvasBackground);
             c->canvas->shown = pixels.copy();
-            c->canvas->setPixels(std::move(pixels));
+            c->canvas->setPixels(c->canvas->lock(), std::move(pixels));
             canvas->attach(c->canvas.get(), [panel, c](int x, int y) {
                 DispatchControlEvent(*panel, *c, kEventPointerMove, y, x);
             });
@@ -269,7 +275,7 @@ int32_t RegisterCallbacks(const CallbackEntry* entries, size_t count)
 
 int32_t LoadPanel(int32_t parentPanel, const char* fileName, int32_t resourceId)
 {
-    if (!Initialised())
+    if (!GuiThreadBound())
         return kRtErrNotInitialised;
     int32_t result = kRtErrNotInitialised;
     RunOnGui([&] { result = Load(parentPanel, fileName, resourceId); });
@@ -278,9 +284,36 @@ int32_t LoadPanel(int32_t parentPanel, const char* fileName, int32_t resourceId)
 
 int32_t LoadPanelFromBytes(const QByteArray& bytes, int32_t resourceId)
 {
-    if (!Initialised())
+    if (!GuiThreadBound())
         return kRtErrNotInitialised;
     int32_t result = kRtErrNotInitialised;
     RunOnGui([&] { result = LoadBytes(bytes, resourceId); });
     return result;
+}
+
+int32_t DisplayPanel(int32_t panel)
+{
+    if (!GuiThreadBound())
+        return kRtErrNotInitialised;
+    if (!FindPanel(panel))
+        return kRtErrBadPanel;
+    auto show = [panel] {
+        PanelRecord* p = FindPanel(panel);
+        if (p && p->widget) {
+            p->widget->show();
+        }
+    };
+    DoOnGui(show);
+    return 0;
+}
+
+int32_t DiscardPanel(int32_t panel)
+{
+    if (!GuiThreadBound())
+        return kRtErrNotInitialised;
+    PanelRecord* p = FindPanel(panel);
+    if (!p || !p->alive.exchange(false))
+        return kRtErrBadPanel;
+    DoOnGui([p] { DiscardPanelWidgets(*p, InsideCallback()); });
+    return 0;
 }

@@ -2,18 +2,27 @@
 // Message boxes and the file dialog. A worker's MessagePopup is queued to the GUI thread as a
 // request that the worker waits on; the request is answered when its box is dismissed, or at once
 // by DismissWorkerPopups, by a GUI-thread wait with kWaitDismissPopups, or by shut-down.
+#include "cindral/engine/Popups.h"
+
 #include "appsupport/SessionFileDialog.h"
-#include "cindral/engine/EngineState.h"
-#include "cindral/engine/RunTimeTest.h"
+#include "cindral/engine/EngineLog.h"
+#include "cindral/engine/GuiHandOver.h"
+#include "cindral/engine/RunTime.h"
+#include "cindral/engine/RunTimeTesting.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPointer>
 
 #include <algorithm>
+#include <condition_variable>
 #include <iterator>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace rt {
 namespace {
@@ -21,31 +30,34 @@ namespace {
 struct WorkerPopup {
     QString title;
     QString message;
-    bool answered = false;     // guarded by Popups::mutex
+    bool answered = false;     // guarded by PopupState::mutex
     QPointer<QMessageBox> box; // GUI thread
 };
 
-struct Popups {
+struct PopupState {
     std::mutex mutex;
     std::condition_variable answered;
     std::vector<std::shared_ptr<WorkerPopup>> pending; // guarded by mutex
-    bool shutDown = false;                             // guarded by mutex
+    bool shutDown = false;                             // guarded by mutex; set by ShutdownPopups
     int dismissWhileWaiting = 0;                       // GUI thread
     MessagePopupHook messageHook;                      // GUI thread
     FileDialogHook fileHook;                           // GUI thread
     std::optional<QString> fileAnswer;                 // GUI thread: FileSelectAnswer
 };
 
-Popups& S()
+using PopupLock = std::unique_lock<std::mutex>;
+
+PopupState& Popups()
 {
-    static Popups* popups = new Popups;
+    static PopupState* popups = new PopupState;
     return *popups;
 }
 
-// Caller holds S().mutex.
-void AnswerLocked(const std::shared_ptr<WorkerPopup>& popup)
+// Answers a worker popup; `held` is the caller's lock of the popups' mutex.
+void Answer(const PopupLock& held, const std::shared_ptr<WorkerPopup>& popup)
 {
-    Popups& s = S();
+    PopupState& s = Popups();
+    Q_ASSERT(held.owns_lock() && held.mutex() == &s.mutex);
     if (popup->answered)
         return;
     popup->answered = true;
@@ -55,7 +67,7 @@ void AnswerLocked(const std::shared_ptr<WorkerPopup>& popup)
 
 void ShowBox(const QString& title, const QString& message, QPointer<QMessageBox>* track)
 {
-    Popups& s = S();
+    PopupState& s = Popups();
     if (s.messageHook) {
         MessagePopupHook hook = s.messageHook; // the hook may replace itself
         hook(title, message);
@@ -70,22 +82,22 @@ void ShowBox(const QString& title, const QString& message, QPointer<QMessageBox>
 
 void ShowWorkerPopup(const std::shared_ptr<WorkerPopup>& popup)
 {
-    Popups& s = S();
+    PopupState& s = Popups();
     QString title, message;
     {
-        std::lock_guard lock(s.mutex);
+        PopupLock lock(s.mutex);
         if (popup->answered)
             return;
         if (s.dismissWhileWaiting > 0 || s.shutDown) {
-            AnswerLocked(popup);
+            Answer(lock, popup);
             return;
         }
         title = popup->title;
         message = popup->message;
     }
     ShowBox(title, message, &popup->box);
-    std::lock_guard lock(s.mutex);
-    AnswerLocked(popup);
+    PopupLock lock(s.mutex);
+    Answer(lock, popup);
 }
 
 // "*.bmp;*.jpg" -> "*.bmp *.jpg"
@@ -117,7 +129,7 @@ std::optional<QString> ChooseInQtFileDialog(const QString& title, const QString&
     if (!filters.isEmpty())
         dialog.setNameFilters(filters);
 
-    Popups& s = S();
+    PopupState& s = Popups();
     if (s.fileHook) {
         FileDialogHook hook = s.fileHook;
         return hook(dialog);
@@ -147,7 +159,7 @@ int32_t RunFileDialog(const char* defaultDirectory, const char* defaultFileSpec,
         filters << types;
     const QString acceptLabel = QCoreApplication::translate("Popups", kAcceptLabels[buttonLabel]);
     // An answer given in advance stands for the dialog, and is taken whatever becomes of it.
-    std::optional<QString> chosen = std::exchange(S().fileAnswer, std::nullopt);
+    std::optional<QString> chosen = std::exchange(Popups().fileAnswer, std::nullopt);
     if (!chosen)
         chosen = ChooseInQtFileDialog(QString::fromUtf8(title ? title : ""),
                                       QString::fromUtf8(defaultDirectory ? defaultDirectory : ""),
@@ -165,14 +177,15 @@ int32_t RunFileDialog(const char* defaultDirectory, const char* defaultFileSpec,
 
 void ShutdownPopups()
 {
-    Popups& s = S();
+    Q_ASSERT(OnGuiThread());
+    PopupState& s = Popups();
     std::vector<QPointer<QMessageBox>> boxes;
     {
-        std::lock_guard lock(s.mutex);
+        PopupLock lock(s.mutex);
         s.shutDown = true;
         for (const auto& popup : std::vector(s.pending)) {
             boxes.push_back(popup->box);
-            AnswerLocked(popup);
+            Answer(lock, popup);
         }
     }
     for (auto& box : boxes)
@@ -182,16 +195,18 @@ void ShutdownPopups()
 
 void SetDismissWhileWaiting(bool on)
 {
-    S().dismissWhileWaiting += on ? 1 : -1;
+    Q_ASSERT(OnGuiThread());
+    Popups().dismissWhileWaiting += on ? 1 : -1;
 }
 
 FileSelectAnswer::FileSelectAnswer(const QString& path)
 {
-    S().fileAnswer = path;
+    Q_ASSERT(OnGuiThread());
+    Popups().fileAnswer = path;
 }
 FileSelectAnswer::~FileSelectAnswer()
 {
-    S().fileAnswer.reset();
+    Popups().fileAnswer.reset();
 }
 
 } // namespace rt
@@ -200,29 +215,40 @@ using namespace rt;
 
 int32_t MessagePopup(const char* title, const char* message)
 {
-    if (!Initialised())
+    if (!GuiThreadBound())
         return kRtErrNotInitialised;
     const QString t = QString::fromUtf8(title ? title : ""),
                   m = QString::fromUtf8(message ? message : "");
+    PopupState& s = Popups();
     if (OnGuiThread()) {
-        if (!ShuttingDown())
+        bool shutDown = false;
+        {
+            PopupLock lock(s.mutex);
+            shutDown = s.shutDown;
+        }
+        if (shutDown)
+            qCInfo(cindralEngineLog) << "a message box after shut-down was not shown:" << t;
+        else
             ShowBox(t, m, nullptr);
         return 0;
     }
-    Popups& s = S();
     auto popup = std::make_shared<WorkerPopup>();
     popup->title = t;
     popup->message = m;
     {
-        std::lock_guard lock(s.mutex);
-        if (s.shutDown)
+        PopupLock lock(s.mutex);
+        if (s.shutDown) {
+            lock.unlock();
+            qCInfo(cindralEngineLog)
+                << "a worker's message box after shut-down was not shown:" << t;
             return 0;
+        }
         s.pending.push_back(popup);
     }
     PostToGui([popup](bool cancelled) {
         if (cancelled) {
-            std::lock_guard lock(S().mutex);
-            AnswerLocked(popup);
+            PopupLock lock(Popups().mutex);
+            Answer(lock, popup);
         } else {
             ShowWorkerPopup(popup);
         }
@@ -234,14 +260,14 @@ int32_t MessagePopup(const char* title, const char* message)
 
 int32_t DismissWorkerPopups()
 {
-    Popups& s = S();
+    PopupState& s = Popups();
     std::vector<std::shared_ptr<WorkerPopup>> popups;
     {
         // Answered at once, so each worker goes on even while its box is still unwinding.
-        std::lock_guard lock(s.mutex);
+        PopupLock lock(s.mutex);
         popups = s.pending;
         for (const auto& popup : popups)
-            AnswerLocked(popup);
+            Answer(lock, popup);
     }
     // The boxes belong to the GUI thread: close them there.
     auto close = [popups] {
@@ -263,7 +289,7 @@ int32_t FileSelectPopup(const char* defaultDirectory, const char* defaultFileSpe
     pathName[0] = '\0';
     if (buttonLabel < 0 || buttonLabel >= int32_t(std::size(kAcceptLabels)))
         return kRtErrBadArgument;
-    if (!Initialised())
+    if (!GuiThreadBound())
         return kRtErrNotInitialised;
     int32_t result = kFileSelectCancelled;
     RunOnGui([&] {
@@ -275,9 +301,9 @@ int32_t FileSelectPopup(const char* defaultDirectory, const char* defaultFileSpe
 
 void SetMessagePopupHook(MessagePopupHook hook)
 {
-    S().messageHook = std::move(hook);
+    Popups().messageHook = std::move(hook);
 }
 void SetFileDialogHook(FileDialogHook hook)
 {
-    S().fileHook = std::move(hook);
+    Popups().fileHook = std::move(hook);
 }

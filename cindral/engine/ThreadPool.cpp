@@ -5,14 +5,21 @@
 // release its own ID while it still runs. A function's end is published under that mutex, which
 // is what waits rely on: it orders everything the function did before whatever the waiter does
 // next.
-#include "cindral/engine/EngineState.h"
+#include "cindral/engine/ThreadPool.h"
 
+#include "cindral/engine/CallbackDispatch.h"
+#include "cindral/engine/EngineLog.h"
+#include "cindral/engine/GuiHandOver.h"
+#include "cindral/engine/Popups.h"
+#include "cindral/engine/RunTime.h"
 #include "handoff/WorkerPool.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
 
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 #include <unordered_map>
 
@@ -26,7 +33,7 @@ struct FunctionRecord {
     bool released = false;
 };
 
-struct Pool {
+struct PoolState {
     std::mutex mutex;
     std::condition_variable functionDone;
     std::unordered_map<int32_t, FunctionRecord> records; // guarded by mutex
@@ -37,10 +44,10 @@ struct Pool {
     handoff::WorkerPool threads{int(std::max(8u, 2 * std::thread::hardware_concurrency()))};
 };
 
-Pool& P()
+PoolState& Pool()
 {
     // Lives until the process ends: the pool's idle threads stay parked until then.
-    static Pool* pool = new Pool;
+    static PoolState* pool = new PoolState;
     return *pool;
 }
 
@@ -50,7 +57,7 @@ thread_local int32_t tRunningId = 0;
 // the function was handed to the pool, and is read under it here.
 void RunFunction(int32_t id)
 {
-    Pool& p = P();
+    PoolState& p = Pool();
     std::unique_lock lock(p.mutex);
     const FunctionRecord& r = p.records.at(id);
     const PoolFunction fn = r.fn;
@@ -75,7 +82,7 @@ void RunFunction(int32_t id)
 
 void ShutdownPool()
 {
-    Pool& p = P();
+    PoolState& p = Pool();
     std::unique_lock lock(p.mutex);
     p.stopping = true;
     p.functionDone.wait(lock, [&p] { return p.running == 0; });
@@ -92,10 +99,14 @@ int32_t CmtScheduleThreadPoolFunction(int32_t poolHandle, PoolFunction fn, void*
         return kRtErrBadPool;
     if (!fn)
         return kRtErrBadArgument;
-    Pool& p = P();
-    std::lock_guard lock(p.mutex);
-    if (p.stopping)
+    PoolState& p = Pool();
+    std::unique_lock lock(p.mutex);
+    if (p.stopping) {
+        lock.unlock();
+        qCInfo(cindralEngineLog)
+            << "a pool function was not scheduled: the engine is shutting down";
         return kRtErrNotInitialised;
+    }
     if (p.nextId == INT32_MAX)
         return kRtErrOutOfMemory;
     const int32_t id = p.nextId++;
@@ -108,7 +119,9 @@ int32_t CmtScheduleThreadPoolFunction(int32_t poolHandle, PoolFunction fn, void*
         p.records.erase(id);
         if (functionId)
             *functionId = 0;
-        return kRtErrOutOfMemory; // no thread could be started for it
+        lock.unlock();
+        qCInfo(cindralEngineLog) << "a pool function was not scheduled: no thread could be started";
+        return kRtErrOutOfMemory;
     }
     ++p.running;
     return 0;
@@ -118,7 +131,7 @@ int32_t CmtReleaseThreadPoolFunctionID(int32_t poolHandle, int32_t functionId)
 {
     if (poolHandle != kDefaultPool)
         return kRtErrBadPool;
-    Pool& p = P();
+    PoolState& p = Pool();
     std::lock_guard lock(p.mutex);
     auto it = p.records.find(functionId);
     if (it == p.records.end() || it->second.released)
@@ -133,16 +146,18 @@ int32_t WaitForPoolFunction(int32_t poolHandle, int32_t functionId, int32_t opti
 {
     if (poolHandle != kDefaultPool)
         return kRtErrBadPool;
-    Pool& p = P();
-    auto finished = [&p, functionId] { // caller holds p.mutex
+    PoolState& p = Pool();
+    // `held` is the caller's lock of the pool's mutex.
+    auto finished = [&p, functionId](const std::unique_lock<std::mutex>& held) {
+        Q_ASSERT(held.owns_lock() && held.mutex() == &p.mutex);
         auto it = p.records.find(functionId);
         return it == p.records.end() || it->second.done;
     };
     {
-        std::lock_guard lock(p.mutex);
+        std::unique_lock lock(p.mutex);
         if (functionId <= 0 || functionId >= p.nextId)
             return kRtErrBadFunctionId;
-        if (finished())
+        if (finished(lock))
             return 0;
     }
     if (tRunningId == functionId)
@@ -153,7 +168,7 @@ int32_t WaitForPoolFunction(int32_t poolHandle, int32_t functionId, int32_t opti
         // so the function it waits for can always start, however many others wait too.
         const handoff::WorkerPool::WaitingScope givenUp;
         std::unique_lock lock(p.mutex);
-        p.functionDone.wait(lock, finished);
+        p.functionDone.wait(lock, [&] { return finished(lock); });
         return 0;
     }
     // The GUI thread keeps serving the hand-overs and popups the function may be waiting on, but
@@ -167,8 +182,8 @@ int32_t WaitForPoolFunction(int32_t poolHandle, int32_t functionId, int32_t opti
     }
     for (;;) {
         {
-            std::lock_guard lock(p.mutex);
-            if (finished())
+            std::unique_lock lock(p.mutex);
+            if (finished(lock))
                 break;
         }
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "cindral/cindral.h"
-#include "cindral/engine/RunTimeTest.h"
+#include "cindral/engine/RunTimeTesting.h"
 
 #include <QApplication>
 #include <QFileDialog>

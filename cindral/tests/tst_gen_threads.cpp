@@ -3,6 +3,7 @@
 // worker walks the picture or shows its message box. Every function ID is released once, nothing
 // is freed or rewritten under the worker, and nothing deadlocks. Run under ThreadSanitizer as well.
 #include "appsupport/tests/FileDrops.h"
+#include "cindral/CindralTesting.h"
 #include "cindral/tests/Fixtures.h"
 #include "cindral/tests/Harness.h"
 

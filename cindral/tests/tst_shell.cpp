@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The shell: start-up, the two ways to quit, and the start-ups that end with -1.
+#include "cindral/CindralTesting.h"
 #include "cindral/tests/Harness.h"
 
 #include <QDir>

@@ -5,6 +5,7 @@
 // looked up is in translations/cindral.ts. The panel loads under that translator too, which it
 // could not if the callback names in the panel file were translated.
 #include "appsupport/tests/MarkingTranslator.h"
+#include "cindral/CindralTesting.h"
 #include "cindral/tests/Fixtures.h"
 #include "cindral/tests/Harness.h"
 #include "picturefile/tests/PictureFixtures.h"

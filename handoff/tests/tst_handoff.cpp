@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -75,6 +76,26 @@ private slots:
             outer.give(inner.take() + 1);
         });
         QCOMPARE(outer.take(), 8);
+    }
+
+    // Tasks handed over right after one another, while the one idle thread has been woken for the
+    // first but has not taken it yet: each still gets a thread. The first waits for the second, so
+    // a second task counted as taken by that idle thread would never start.
+    void tasksQueuedBeforeTheIdleThreadWakesEachGetAThread()
+    {
+        WorkerPool pool;
+        for (int round = 0; round < 200; ++round) {
+            Answer<int> warm;
+            QVERIFY(pool.run([&] { warm.give(0); })); // leaves a thread idle in the pool
+            warm.take();
+            Mailbox<int> second;
+            Answer<bool> firstSawSecond;
+            QVERIFY(pool.run([&] {
+                firstSawSecond.give(second.takeFor(std::chrono::seconds(10)).has_value());
+            }));
+            QVERIFY(pool.run([&] { second.put(1); }));
+            QVERIFY2(firstSawSecond.take(), qPrintable(QString("round %1").arg(round)));
+        }
     }
 
     void taskEndOrdersItsWorkBeforeTheWait()

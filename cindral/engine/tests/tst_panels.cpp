@@ -3,7 +3,7 @@
 // GUI thread.
 #include "cindral/engine/PanelFileLocation.h"
 #include "cindral/engine/RunTime.h"
-#include "cindral/engine/RunTimeTest.h"
+#include "cindral/engine/RunTimeTesting.h"
 #include "cindral/engine/tests/Fixtures.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 // The engine from pool threads: values and points handed to the GUI thread, function IDs released
 // exactly once, popups raised by workers, and waits that cannot deadlock.
 #include "cindral/engine/RunTime.h"
-#include "cindral/engine/RunTimeTest.h"
+#include "cindral/engine/RunTimeTesting.h"
 #include "cindral/engine/tests/Fixtures.h"
 
 #include <QApplication>
