@@ -24,8 +24,10 @@ while [ $# -gt 0 ]; do
 done
 command -v djpeg >/dev/null || { echo "djpeg is not installed: scripts/deps.sh --bench" >&2; exit 1; }
 report=$build/report/tintwise-report
+# shellcheck source=bench/timing.sh
+. "$(dirname "$0")/timing.sh"
 # shellcheck source=bench/report_photos.sh
-source "$(dirname "$0")/report_photos.sh"
+. "$(dirname "$0")/report_photos.sh"
 export QT_QPA_PLATFORM=offscreen
 
 # "wall cpu" in seconds of one run of a command, its output thrown away.
@@ -54,7 +56,7 @@ compare() { # jobs
     "$(printf '%s\n' "${cpu[@]}" | median)" "$(printf '%s\n' "${cpu[@]}" | range 3)"
 }
 
-echo "== $files photos, $runs interleaved rounds, $(nproc) cores, load before: $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "== $files photos, $runs interleaved rounds, $(nproc) cores, load before: $(load)"
 compare "$jobs"
 [ "$(nproc)" -ne "$jobs" ] && compare "$(nproc)"
-echo "== load after: $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "== load after: $(load)"

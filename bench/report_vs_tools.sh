@@ -33,8 +33,8 @@ source "$(dirname "$0")/report_photos.sh"
 [ "$im_files" -le "$files" ] || im_files=$files
 export QT_QPA_PLATFORM=offscreen
 
-# Seconds of wall-clock time a command takes.
-seconds() { local start end; start=$(date +%s.%N); "$@" >/dev/null; end=$(date +%s.%N); echo "$end - $start" | bc -l; }
+# shellcheck source=bench/timing.sh
+. "$(dirname "$0")/timing.sh"
 
 imagemagick_route() {
   for photo in "$@"; do
@@ -56,11 +56,11 @@ measure() { # name, number of files, command...
   printf '%-32s %8.2f files/s (runs: %s), %d files\n' "$name" "${rate[$name]}" "$(echo "$per_second" | range)" "$count"
 }
 
-echo "== $runs runs each, $(nproc) cores, load before: $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "== $runs runs each, $(nproc) cores, load before: $(load)"
 measure "ImageMagick convert -colorspace HSB" "$im_files" imagemagick_route "${photos[@]:0:$im_files}"
 [ -x "$opencv" ] && measure "OpenCV program" "$files" "$opencv" --low-saturation 10 1 "${photos[@]}"
 measure "tintwise-report" "$files" "$report" --low-saturation --threshold=10 --check-zero --format=csv "${photos[@]}"
-echo "== load after: $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "== load after: $(load)"
 echo "tintwise-report / ImageMagick: $(echo "${rate[tintwise-report]} / ${rate[ImageMagick convert -colorspace HSB]}" | bc -l | xargs printf '%.1f')x"
 [ -x "$opencv" ] && echo "tintwise-report / OpenCV:      $(echo "${rate[tintwise-report]} / ${rate[OpenCV program]}" | bc -l | xargs printf '%.2f')x"
 

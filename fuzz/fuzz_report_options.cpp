@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const ReportOptions& options = parsed.options;
     switch (parsed.action) {
     case ParsedCommandLine::Run:
-        if (options.inputs.isEmpty())
+        if (options.inputs.isEmpty() && options.filesFrom.isEmpty())
             fuzzing::fail("a run with nothing to read");
         if (options.search.monoMode != 0 && options.search.monoMode != 1)
             fuzzing::fail("a run with no search");

@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -21,6 +22,12 @@ struct Text {
 };
 
 std::atomic<unsigned> g_nextTemporary{0};
+
+QString cannotBeWritten(const QByteArray& path, int error)
+{
+    return Text::tr("%1 cannot be written: %2.")
+        .arg(displayPath(path), picturefile::SystemErrorText(error));
+}
 
 } // namespace
 
@@ -41,32 +48,78 @@ int writeAll(int fd, const char* data, qsizetype size)
     return 0;
 }
 
-QString writeWholeFile(const QByteArray& path, const QByteArray& bytes)
+FileBeingWritten::FileBeingWritten(const QByteArray& path) : m_path(path)
 {
-    const QString shown = displayPath(path);
+    struct stat status { };
+    if (::stat(path.constData(), &status) == 0 && !S_ISREG(status.st_mode)) {
+        if (S_ISDIR(status.st_mode)) {
+            m_openProblem = cannotBeWritten(path, EISDIR);
+            return;
+        }
+        m_fd = ::open(path.constData(), O_WRONLY | O_CLOEXEC);
+        if (m_fd < 0)
+            m_openProblem = cannotBeWritten(path, errno);
+        return;
+    }
     const qsizetype slash = path.lastIndexOf('/');
     if (slash > 0) {
         std::error_code error;
         std::filesystem::create_directories(path.left(slash).toStdString(), error);
-        if (error)
-            return Text::tr("The folder of %1 cannot be made: %2.")
-                .arg(shown, picturefile::SystemErrorText(error.value()));
+        if (error) {
+            m_openProblem =
+                Text::tr("The folder of %1 cannot be made: %2.")
+                    .arg(displayPath(path), picturefile::SystemErrorText(error.value()));
+            return;
+        }
     }
-    const QByteArray temporary = path + ".part-" + QByteArray::number(qint64(::getpid())) + '-'
-                                 + QByteArray::number(g_nextTemporary++);
-    const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return Text::tr("%1 cannot be written: %2.")
-            .arg(shown, picturefile::SystemErrorText(errno));
-    int error = writeAll(fd, bytes.constData(), bytes.size());
-    if (::close(fd) != 0 && error == 0)
-        error = errno;
-    if (error == 0 && ::rename(temporary.constData(), path.constData()) != 0)
-        error = errno;
-    if (error != 0) {
-        ::unlink(temporary.constData());
-        return Text::tr("%1 cannot be written: %2.")
-            .arg(shown, picturefile::SystemErrorText(error));
+    m_temporary = path + ".part-" + QByteArray::number(qint64(::getpid())) + '-'
+                  + QByteArray::number(g_nextTemporary++);
+    m_fd = ::open(m_temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (m_fd < 0) {
+        m_openProblem = cannotBeWritten(path, errno);
+        m_temporary.clear();
     }
-    return QString();
+}
+
+FileBeingWritten::~FileBeingWritten()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    if (!m_temporary.isEmpty())
+        ::unlink(m_temporary.constData());
+}
+
+int FileBeingWritten::write(const QByteArray& bytes)
+{
+    if (m_fd < 0 && m_error == 0)
+        m_error = EBADF;
+    if (m_error == 0)
+        m_error = writeAll(m_fd, bytes.constData(), bytes.size());
+    return m_error;
+}
+
+int FileBeingWritten::finish()
+{
+    if (m_fd < 0)
+        return m_error != 0 ? m_error : EBADF;
+    if (::close(m_fd) != 0 && m_error == 0)
+        m_error = errno;
+    m_fd = -1;
+    if (m_error == 0 && !m_temporary.isEmpty()) {
+        if (::rename(m_temporary.constData(), m_path.constData()) != 0)
+            m_error = errno;
+        else
+            m_temporary.clear();
+    }
+    return m_error;
+}
+
+QString writeWholeFile(const QByteArray& path, const QByteArray& bytes)
+{
+    FileBeingWritten file(path);
+    if (!file.openProblem().isEmpty())
+        return file.openProblem();
+    file.write(bytes);
+    const int error = file.finish();
+    return error == 0 ? QString() : cannotBeWritten(path, error);
 }

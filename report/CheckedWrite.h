@@ -9,7 +9,33 @@
 // ignored, ENOSPC for a full disk).
 int writeAll(int fd, const char* data, qsizetype size);
 
-// Writes `bytes` as the file at `path` (bytes as the system takes them), making the folders on
-// the way: a file beside it is written, closed and renamed over `path`, so the file appears whole
-// or not at all. Empty on success, otherwise why not, for the user.
+// A file written piece by piece that appears whole or not at all: the pieces go to a file beside
+// it, which is closed and renamed over the target by finish(); a file that is not finished is
+// taken away when this goes. A target that exists and is no regular file (a device such as
+// /dev/null or /dev/full, a pipe, /dev/stdout) is written in place: it cannot be replaced, and
+// must not be. The path is bytes as the system takes them; the folders on the way are made.
+class FileBeingWritten {
+public:
+    explicit FileBeingWritten(const QByteArray& path);
+    ~FileBeingWritten();
+    FileBeingWritten(const FileBeingWritten&) = delete;
+    FileBeingWritten& operator=(const FileBeingWritten&) = delete;
+
+    // Empty when the file is open, otherwise why it could not be, for the user.
+    const QString& openProblem() const { return m_openProblem; }
+    // 0, or the errno of the first failed write, after which nothing more is written.
+    int write(const QByteArray& bytes);
+    // Closes the file and puts it in place: 0 or the errno that stopped it.
+    int finish();
+
+private:
+    QByteArray m_path;
+    QByteArray m_temporary; // empty when the target is written in place
+    int m_fd = -1;
+    int m_error = 0;
+    QString m_openProblem;
+};
+
+// Writes `bytes` as the file at `path` through a FileBeingWritten. Empty on success, otherwise
+// why not, for the user.
 QString writeWholeFile(const QByteArray& path, const QByteArray& bytes);

@@ -71,15 +71,26 @@ QString writeJpeg(const QImage& image, const QByteArray& folder, const QByteArra
     return writeWholeFile(target, encoded);
 }
 
-QString writePng(const QImage& image, const QByteArray& folder, const QByteArray& name)
+QByteArray pngOf(const QImage& image, QString& problem)
 {
-    const QByteArray target = (folder.endsWith('/') ? folder : folder + '/') + name + ".png";
     QByteArray encoded;
     QBuffer buffer(&encoded);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "png");
     writer.setQuality(kPngQuality);
-    if (!writer.write(image))
-        return Text::tr("%1 cannot be written: %2.").arg(displayPath(target), writer.errorString());
+    if (!writer.write(image)) {
+        problem = writer.errorString();
+        return QByteArray();
+    }
+    return encoded;
+}
+
+QString writePng(const QImage& image, const QByteArray& folder, const QByteArray& name)
+{
+    const QByteArray target = (folder.endsWith('/') ? folder : folder + '/') + name + ".png";
+    QString problem;
+    const QByteArray encoded = pngOf(image, problem);
+    if (!problem.isEmpty())
+        return Text::tr("%1 cannot be written: %2.").arg(displayPath(target), problem);
     return writeWholeFile(target, encoded);
 }

@@ -15,6 +15,9 @@
 // is not there.
 QImage maskOf(const MarkPlane& plane, int markColours, const std::array<uint8_t, 4>& levels);
 
+// The image as PNG bytes (zlib's fastest level). Empty bytes and `problem` set when it fails.
+QByteArray pngOf(const QImage& image, QString& problem);
+
 // Writes the image as a PNG to folder/name.png, making the folders on the way; the file appears
 // whole or not at all. Both names are bytes as the system takes them. Empty on success, otherwise
 // why not, for the user.

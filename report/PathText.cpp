@@ -98,3 +98,10 @@ QString displayPath(const QByteArray& bytes)
     }
     return text;
 }
+
+QString oneLine(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return text.simplified();
+}

@@ -13,3 +13,7 @@ bool isValidUtf8(const QByteArray& bytes);
 // part of valid UTF-8 as \xHH, a tab, line feed or carriage return as \t, \n or \r, any other
 // control character as \xHH, and a backslash as \\; everything else as it is.
 QString displayPath(const QByteArray& bytes);
+
+// A message as one line of output, whatever line breaks it holds: each as a space, and runs of
+// white space as one.
+QString oneLine(QString text);

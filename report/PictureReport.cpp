@@ -7,6 +7,7 @@
 #include "tintwise/platform/PictureLoading.h"
 #include "tintwise/platform/PictureLoadingLimits.h"
 
+#include <optional>
 #include <vector>
 
 namespace {
@@ -20,6 +21,20 @@ bool classifyIntoPlane(const QImage& picture, const ReportSearch& search, MarkPl
     classifyArea(picture, picture.rect(), search.classifier(), plane.codes(), plane.bytesPerLine());
     plane.show(picture.width());
     return true;
+}
+
+// The counts and a thumbnail's marks, one row of codes at a time, upright, no plane.
+std::array<qint64, 4> countByRows(const QImage& picture, const ReportSearch& search,
+                                  ThumbnailMarks& marks)
+{
+    std::array<qint64, 4> byCode{};
+    std::vector<MarkTable::Code> codes(size_t(picture.width()));
+    for (int y = 0; y < picture.height(); ++y) {
+        search.classifier().classify(reinterpret_cast<const QRgb*>(picture.constScanLine(y)),
+                                     picture.width(), codes.data());
+        marks.addRow(y, codes.data(), byCode);
+    }
+    return byCode;
 }
 
 // Only the counts, no codes and no plane: the rows are counted as the decoder hands them over,
@@ -77,9 +92,11 @@ PictureReport reportPicture(const InputFile& input, const ReportSearch& search,
     PictureReport report;
     report.path = input.path;
     const bool countsOnly = outputs.marksFolder.isEmpty() && outputs.maskFolder.isEmpty();
+    // Counting alone is done as the rows are decoded; a thumbnail takes the codes row by row,
+    // upright, from the picture.
     RowCounter counter(search);
     picturefile::RowsDecoded countRows;
-    if (countsOnly)
+    if (countsOnly && !outputs.thumbnail)
         countRows = [&counter](const QRgb* const* rows, int count, int width) {
             counter.count(rows, count, width);
         };
@@ -99,9 +116,19 @@ PictureReport reportPicture(const InputFile& input, const ReportSearch& search,
         ~KeepForNext() { t_spare = std::move(picture); }
     } keep{picture};
 
+    std::optional<ThumbnailMarks> thumbnailMarks;
+    if (outputs.thumbnail)
+        thumbnailMarks.emplace(picture.size());
+    const auto makeThumbnailOf = [&](const QImage& unmarked) {
+        if (thumbnailMarks)
+            report.thumbnail = makeThumbnail(unmarked, *thumbnailMarks, search.table().palette());
+    };
+
     if (countsOnly) {
-        report.counts = search.countsOf(counter.of(picture));
+        report.counts = search.countsOf(
+            thumbnailMarks ? countByRows(picture, search, *thumbnailMarks) : counter.of(picture));
         report.classified = true;
+        makeThumbnailOf(picture);
         return report;
     }
 
@@ -111,10 +138,15 @@ PictureReport reportPicture(const InputFile& input, const ReportSearch& search,
         return report;
     }
     std::array<qint64, 4> byCode{};
-    for (int y = 0; y < picture.height(); ++y)
-        ReportSearch::tally(plane.codesOfRow(y), picture.width(), byCode);
+    for (int y = 0; y < picture.height(); ++y) {
+        if (thumbnailMarks)
+            thumbnailMarks->addRow(y, plane.codesOfRow(y), byCode);
+        else
+            ReportSearch::tally(plane.codesOfRow(y), picture.width(), byCode);
+    }
     report.counts = search.countsOf(byCode);
     report.classified = true;
+    makeThumbnailOf(picture); // before the marks are drawn onto it
 
     if (!outputs.maskFolder.isEmpty()) {
         const QImage mask = maskOf(plane, search.markColours(), search.maskLevels());

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // One picture through the report: read as Tintwise's Open reads it, classified as its Find Pixel
-// classifies it, counted, and, when asked, written with its marks drawn over it and as a mask.
+// classifies it, counted, and, when asked, written with its marks drawn over it and as a mask, and
+// made small for the page.
 #include "report/InputFiles.h"
 #include "report/ReportSearch.h"
+#include "report/Thumbnail.h"
 
 #include <QByteArray>
 #include <QString>
@@ -19,6 +21,7 @@ struct PictureReport {
     int height = 0;
     int channelBits = 8; // above 8: classified on the file's 8-bit reduction
     MarkCounts counts;
+    Thumbnail thumbnail; // for the page, when asked for
 
     bool failed() const { return !classified || !writeProblems.isEmpty(); }
 };
@@ -27,6 +30,7 @@ struct PictureOutputs {
     QByteArray marksFolder;  // empty: no marked picture
     bool exactMarks = false; // the marked picture as PNG, not JPEG
     QByteArray maskFolder;   // empty: no mask
+    bool thumbnail = false;  // a thumbnail with its marks, for the page
 };
 
 PictureReport reportPicture(const InputFile& input, const ReportSearch& search,

@@ -4,6 +4,7 @@
 #include "picturefile/RegularFile.h"
 #include "report/BatchRun.h"
 #include "report/CheckedWrite.h"
+#include "report/HtmlPage.h"
 #include "report/InputFiles.h"
 #include "report/InputList.h"
 #include "report/PathText.h"
@@ -22,6 +23,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -44,20 +46,15 @@ int output(const QByteArray& bytes)
     return writeAll(STDOUT_FILENO, bytes.constData(), bytes.size());
 }
 
-int writeError(int error)
+int writeError(int error, const QByteArray& file = QByteArray())
 {
+    const QString reason = picturefile::SystemErrorText(error);
     tell(QStringLiteral("%1: %2\n")
              .arg(QLatin1String(kReportProgram),
-                  Text::tr("write error: %1").arg(picturefile::SystemErrorText(error))));
+                  Text::tr("write error: %1")
+                      .arg(file.isEmpty() ? reason
+                                          : displayPath(file) + QStringLiteral(": ") + reason)));
     return SomethingFailed;
-}
-
-// One line, however many lines the message has.
-QString oneLine(QString text)
-{
-    text.replace(QLatin1String("\r\n"), QLatin1String(" "));
-    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return text.simplified();
 }
 
 // The standard error: problems, one line each, and on a terminal the progress line, which is
@@ -171,7 +168,8 @@ int runReportCommand(int argc, char* argv[])
         arguments += namesInList(list, options.listSeparator);
     }
     WalkedInputs inputs = walkInputs(arguments, WalkSettings{options.hidden});
-    const PictureOutputs outputs{options.marksFolder, options.exactMarks, options.maskFolder};
+    const PictureOutputs outputs{options.marksFolder, options.exactMarks, options.maskFolder,
+                                 !options.htmlFile.isEmpty()};
     // Over all the inputs, so that every shard of a run refuses it alike.
     if (!outputs.marksFolder.isEmpty() || !outputs.maskFolder.isEmpty()) {
         const InputFile* first = nullptr;
@@ -194,10 +192,27 @@ int runReportCommand(int argc, char* argv[])
             return stopped(problem);
     }
 
+    // The page is written as the rows are, through a file beside it that takes its place at the
+    // end; a run that stops leaves no page.
+    std::optional<FileBeingWritten> pageFile;
+    std::optional<HtmlPage> page;
+    int pageError = 0;
+    if (outputs.thumbnail) {
+        pageFile.emplace(options.htmlFile);
+        if (!pageFile->openProblem().isEmpty())
+            return stopped(pageFile->openProblem());
+        page.emplace(options);
+        pageError = pageFile->write(page->start());
+        if (pageError != 0)
+            return writeError(pageError, options.htmlFile);
+    }
+
     Messages messages(isatty(STDERR_FILENO) != 0);
     bool failed = false;
     for (const WalkProblem& problem : inputs.problems) {
         messages.problem(problem.path, Text::tr("not searched"), problem.reason);
+        if (page)
+            page->notRead(problem.path, Text::tr("not searched"), problem.reason);
         failed = true;
     }
 
@@ -220,12 +235,16 @@ int runReportCommand(int argc, char* argv[])
     calls.deliver = [&](PictureReport&& report) {
         if (!report.classified) {
             messages.problem(report.path, Text::tr("refused"), report.refusal);
+            if (page)
+                page->notRead(report.path, Text::tr("refused"), report.refusal);
             failed = true;
             return true;
         }
         if (!report.damage.isEmpty())
             messages.problem(report.path, Text::tr("damaged, classified as read"), report.damage);
         if (!messages.output(rows.row(report)))
+            return false;
+        if (page && (pageError = pageFile->write(page->row(report))) != 0)
             return false;
         for (const QString& problem : report.writeProblems) {
             messages.problem(report.path, Text::tr("not written"), problem);
@@ -239,12 +258,22 @@ int runReportCommand(int argc, char* argv[])
         if (drawnAt >= 0 && now - drawnAt < 200 && finished < inputs.files.size())
             return;
         drawnAt = now;
-        messages.progress(
-            progressText(finished, inputs.files.size(), double(now) / 1000.0, columns));
+        // In nanoseconds: pictures finished within the first millisecond still give a rate.
+        messages.progress(progressText(finished, inputs.files.size(),
+                                       double(clock.nsecsElapsed()) / 1e9, columns));
     };
     runBatch(inputs.files, jobs, calls);
     messages.end();
+    if (pageError != 0)
+        return writeError(pageError, options.htmlFile);
     if (!messages.output(rows.footer()))
         return writeError(messages.outputError());
+    if (page) {
+        pageError = pageFile->write(page->end());
+        if (pageError == 0)
+            pageError = pageFile->finish();
+        if (pageError != 0)
+            return writeError(pageError, options.htmlFile);
+    }
     return failed ? SomethingFailed : AllWell;
 }

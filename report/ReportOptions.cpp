@@ -22,6 +22,7 @@ enum LongOnly {
     ShardOption,
     FilesFromOption,
     MarksFormatOption,
+    HtmlOption,
 };
 
 const option kOptions[] = {
@@ -35,6 +36,7 @@ const option kOptions[] = {
     {"marks-format", required_argument, nullptr, MarksFormatOption},
     {"mask", required_argument, nullptr, MaskOption},
     {"settings", required_argument, nullptr, SettingsOption},
+    {"html", required_argument, nullptr, HtmlOption},
     {"no-header", no_argument, nullptr, NoHeaderOption},
     {"jobs", required_argument, nullptr, 'j'},
     {"hidden", no_argument, nullptr, HiddenOption},
@@ -158,6 +160,11 @@ ParsedCommandLine parseCommandLine(int argc, char* argv[], ReportFormat formatOn
             options.settingsFile = QByteArray(optarg);
             if (options.settingsFile.isEmpty())
                 return wrong(Text::tr("--settings needs the name of a file"));
+            break;
+        case HtmlOption:
+            options.htmlFile = QByteArray(optarg);
+            if (options.htmlFile.isEmpty())
+                return wrong(Text::tr("--html needs the name of a file"));
             break;
         case NoHeaderOption:
             options.header = false;
@@ -294,6 +301,11 @@ QString helpText()
                "                          white where marked, when the search marks in one\n"
                "                          colour; otherwise 8 bits, 255 where red, 128 where\n"
                "                          yellow or cyan, 0 elsewhere\n"
+               "      --html=FILE       write one page to FILE for looking at the pictures in\n"
+               "                          a browser: each picture 256 pixels on its longer\n"
+               "                          side with its marks over it, its name, size and\n"
+               "                          figures, sortable by any column, and the files that\n"
+               "                          were not read; it needs no other file\n"
                "  -j, --jobs=N          read N pictures at a time (default: one per processor)\n")
            + QLatin1Char('\n')
            + Text::tr(

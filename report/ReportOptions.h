@@ -25,6 +25,7 @@ struct ReportOptions {
     bool exactMarks = false;   // --marks-format=png
     QByteArray maskFolder;     // --mask
     QByteArray settingsFile;   // --settings: empty when the settings are not written
+    QByteArray htmlFile;       // --html: empty when no page is written
     int jobs = 0;              // pictures read at once; 0: one per processor
     bool hidden = false;       // --hidden: walk hidden folders and take hidden files
     Shard shard;               // --shard

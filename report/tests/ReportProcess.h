@@ -17,6 +17,14 @@ struct ReportRun {
     QList<QByteArray> outLines() const { return out.split('\n').mid(0, out.count('\n')); }
 };
 
+// Writes a test's file, whole.
+inline void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
 inline QString reportProgram()
 {
     return QStringLiteral(TINTWISE_REPORT);

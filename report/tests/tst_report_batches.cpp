@@ -17,6 +17,7 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -118,6 +119,92 @@ private slots:
         QCOMPARE(run.err, expected);
         if (arguments.contains(QStringLiteral("csv")))
             QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("m"))));
+    }
+
+    // The page of --html is written as the rows are, and checked alike: a page that cannot be
+    // written (a full disk, a pipe whose reader has gone while SIGPIPE is ignored) stops the run
+    // with the page's name and the reason, status 1; one whose folder cannot be made stops it
+    // before any picture. A run that stops leaves no page and no part of one.
+    void pageWriteErrors_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QByteArray>("error");
+        QTest::newRow("full disk") << "/dev/full"
+                                   << QByteArray("tintwise-report: write error: /dev/full: ")
+                                          + std::strerror(ENOSPC) + '\n';
+        QTest::newRow("closed pipe") << "pipe"
+                                     << QByteArray("tintwise-report: write error: /dev/fd/")
+                                            + "N: " + std::strerror(EPIPE) + '\n';
+        QTest::newRow("no folder for it")
+            << "a.bmp/page.html"
+            << QByteArray("tintwise-report: The folder of a.bmp/page.html cannot be made: ");
+    }
+    void pageWriteErrors()
+    {
+        QFETCH(QString, page);
+        QFETCH(QByteArray, error);
+        QTemporaryDir dir;
+        for (const char* name : {"a.bmp", "in/b.bmp", "in/c.bmp"})
+            writeAt(inside(dir, name), grayBmp());
+        ReportStart start;
+        int pipeEnds[2] = {-1, -1};
+        if (page == QLatin1String("pipe")) {
+            QCOMPARE(::pipe(pipeEnds), 0); // inherited by the program
+            ::close(pipeEnds[0]);
+            page = QStringLiteral("/dev/fd/%1").arg(pipeEnds[1]);
+            error.replace("/dev/fd/N", page.toLatin1());
+            start.inChild = [] { std::signal(SIGPIPE, SIG_IGN); };
+        }
+        const ReportRun run =
+            runReport({"--mono", "-f", "csv", "--html=" + page, "in"}, dir.path(), start);
+        if (pipeEnds[1] >= 0)
+            ::close(pipeEnds[1]);
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.startsWith(error), run.err.constData());
+        QCOMPARE(run.err.count('\n'), 1);
+        if (page.startsWith(QLatin1String("a.bmp")))
+            QCOMPARE(run.out, QByteArray()); // before any picture
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"a.bmp"});
+    }
+
+    // The page appears once the run has ended, whole, in place of an earlier one; the same page
+    // through a pipe or a device is written in place, which is not replaced: a device or a named
+    // pipe stays what it was (a renamed file used to take the place of a named pipe given to
+    // --settings, and would have taken that of /dev/null for root).
+    void pageAndSettingsThroughAPipe()
+    {
+        QTemporaryDir dir;
+        writeAt(inside(dir, "a.bmp"), grayBmp());
+        writeAt(inside(dir, "page.html"), "an earlier page");
+        const ReportRun run = runReport({"--mono", "--html=page.html", "a.bmp"}, dir.path());
+        QCOMPARE(run.exitCode, 0);
+        QFile written(dir.filePath(QStringLiteral("page.html")));
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const QByteArray wholePage = written.readAll();
+        QVERIFY(wholePage.startsWith("<!DOCTYPE html>\n"));
+        QVERIFY(wholePage.endsWith("</html>\n"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), (QStringList{"a.bmp", "page.html"}));
+
+        for (const char* option : {"--html=fifo", "--settings=fifo"}) {
+            const QByteArray fifo = inside(dir, "fifo");
+            QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
+            QProcess reader;
+            reader.setWorkingDirectory(dir.path());
+            reader.start(QStringLiteral("cat"), {QStringLiteral("fifo")});
+            QVERIFY(reader.waitForStarted());
+            const ReportRun piped = runReport({"--mono", option, "a.bmp"}, dir.path());
+            QCOMPARE(piped.exitCode, 0);
+            QVERIFY(reader.waitForFinished(60000));
+            const QByteArray through = reader.readAllStandardOutput();
+            if (QByteArray(option).startsWith("--html"))
+                QCOMPARE(through, wholePage);
+            else
+                QVERIFY2(through.startsWith("{\"hidden\":false,"), through.constData());
+            struct stat status { };
+            QCOMPARE(::stat(fifo.constData(), &status), 0);
+            QVERIFY2(S_ISFIFO(status.st_mode), option);
+            ::unlink(fifo.constData());
+        }
     }
 
     // The walk takes what the reader reads (JPEG, PNG, BMP), by bytes whatever the names hold,

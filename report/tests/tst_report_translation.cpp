@@ -10,6 +10,7 @@
 #include "report/ProgressLine.h"
 #include "report/ReportCommand.h"
 #include "report/ReportOptions.h"
+#include "report/tests/ReportProcess.h"
 
 #include <QDir>
 #include <QFile>
@@ -81,13 +82,6 @@ Printed runCommand(const QStringList& arguments, const QString& folder)
     printed.out = linesOf(out);
     printed.err = linesOf(err);
     return printed;
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
 }
 
 } // namespace
@@ -198,6 +192,34 @@ private slots:
             QVERIFY2(problem.startsWith(translation_testing::kOpen) && !hasWords(problem),
                      qPrintable(line));
         }
+    }
+
+    // The page of --html: every word a person reads on it is translated, but for the names,
+    // the program's name and version; refused and damaged files, the settings and the headings
+    // among them.
+    void page_data()
+    {
+        QTest::addColumn<QStringList>("search");
+        QTest::newRow("mono") << QStringList{"--mono", "--range=2"};
+        QTest::newRow("low saturation") << QStringList{"-l", "-t", "5", "-z", "--hidden"};
+    }
+    void page()
+    {
+        QFETCH(QStringList, search);
+        const Printed printed =
+            runCommand(search + QStringList{"--html=page.html", "in", "gone.jpg"}, m_dir.path());
+        QCOMPARE(printed.status, 1);
+        QFile file(m_dir.filePath(QStringLiteral("page.html")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QString page = QString::fromUtf8(file.readAll());
+        for (const char* pattern :
+             {"<style>.*?</style>", "<script.*?</script>", "<span class=\"path\">.*?</span>",
+              "<p class=\"version\">.*?</p>", "<[^>]*>", "&[a-z0-9#]+;"})
+            page.remove(QRegularExpression(QString::fromLatin1(pattern),
+                                           QRegularExpression::DotMatchesEverythingOption));
+        QVERIFY2(!hasWords(page), qPrintable(untranslatedPart(page)));
+        QVERIFY(page.contains(QStringLiteral("⟦refused⟧")));
+        QVERIFY(page.contains(QStringLiteral("⟦damaged⟧")));
     }
 
     // The marked headings are wider than the columns' numbers: each column widens to its heading

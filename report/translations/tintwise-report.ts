@@ -13,6 +13,118 @@
     </message>
 </context>
 <context>
+    <name>HtmlPage</name>
+    <message>
+        <source>Mono/gray search, colour range %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>red: red, green and blue equal</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>yellow: they differ by no more than %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Low-saturation search, threshold %1%, check 0%</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Low-saturation search, threshold %1%</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cyan: saturation from 1% to %1%</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>red: saturation 0%</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hidden folders and files included.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Share %1 of %2 of the pictures.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Yellow</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cyan</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>en</source>
+        <comment>the language of the page, as its lang attribute</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tintwise report: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tintwise report</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show the marks</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Height</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Red</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Red %</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Yellow %</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cyan %</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>damaged</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>reduced to 8 bits</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not written</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not read: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pictures classified: %1; damaged: %2; not read: %3.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>InputFiles</name>
     <message>
         <source>The folder cannot be read: %1.</source>
@@ -419,6 +531,19 @@ pictures a second and the time left.
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>NAME is the picture&apos;s path below the FOLDER argument it was found in, or its
+file name when it was named itself, with .jpg or .png added: with --marks=out,
+photos/2024/a.jpg is written to out/2024/a.jpg.jpg when the argument was
+photos, and to out/a.jpg.jpg when it was photos/2024/a.jpg. Two pictures that
+would be written under one name stop the run before it starts.
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--html needs the name of a file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Output:
   -f, --format=FORMAT   csv, json, jsonl (one object a line) or table; a table
                           when the output is a terminal, CSV otherwise
@@ -436,16 +561,12 @@ pictures a second and the time left.
                           white where marked, when the search marks in one
                           colour; otherwise 8 bits, 255 where red, 128 where
                           yellow or cyan, 0 elsewhere
+      --html=FILE       write one page to FILE for looking at the pictures in
+                          a browser: each picture 256 pixels on its longer
+                          side with its marks over it, its name, size and
+                          figures, sortable by any column, and the files that
+                          were not read; it needs no other file
   -j, --jobs=N          read N pictures at a time (default: one per processor)
-</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>NAME is the picture&apos;s path below the FOLDER argument it was found in, or its
-file name when it was named itself, with .jpg or .png added: with --marks=out,
-photos/2024/a.jpg is written to out/2024/a.jpg.jpg when the argument was
-photos, and to out/a.jpg.jpg when it was photos/2024/a.jpg. Two pictures that
-would be written under one name stop the run before it starts.
 </source>
         <translation type="unfinished"></translation>
     </message>
