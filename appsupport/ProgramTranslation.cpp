@@ -2,6 +2,7 @@
 #include "appsupport/ProgramTranslation.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -15,6 +16,12 @@ bool InstallProgramTranslation(const QString& directory, const QString& name)
         return false;
     const QLocale language(program->language());
     QCoreApplication::installTranslator(program.release());
+    const QString libraries = QStringLiteral(":/libraries");
+    for (const QString& library : QDir(libraries).entryList(QDir::Dirs)) {
+        auto translation = std::make_unique<QTranslator>(QCoreApplication::instance());
+        if (translation->load(language, library, QStringLiteral("_"), libraries + u'/' + library))
+            QCoreApplication::installTranslator(translation.release());
+    }
 
     // Qt's own texts only next to a translation of ours, so that a window never mixes two
     // languages other than English.

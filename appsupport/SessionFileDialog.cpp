@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include "appsupport/SessionFileDialog.h"
 
+#include <QCoreApplication>
 #include <QSettings>
+#include <QThread>
 
 namespace {
 
 // The folders the dialogs of this run were used in, newest last. GUI thread only.
 QStringList& RunHistory()
 {
+    Q_ASSERT(QThread::currentThread() == QCoreApplication::instance()->thread());
     static QStringList history;
     return history;
 }

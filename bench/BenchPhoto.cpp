@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "bench/BenchPhoto.h"
 
-#include "tintwise/platform/PictureLoading.h"
+#include "tintwise/marking/PictureLoading.h"
 
 #include <QFile>
 #include <QRandomGenerator>

@@ -22,8 +22,8 @@
 // With --write-photos DIR it only writes the two photos (photo.jpg, mirror.jpg) into DIR.
 #include "bench/BenchPhoto.h"
 #include "bench/JpegPeer.h"
-#include "tintwise/platform/PictureLoading.h"
-#include "tintwise/tests/XDriver.h"
+#include "testsupport/XDriver.h"
+#include "tintwise/marking/PictureLoading.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -14,11 +14,11 @@
 #include "bench/BenchPhoto.h"
 #include "tintwise/ClassifyAhead.h"
 #include "tintwise/frmMain.h"
-#include "tintwise/MarkRule.h"
-#include "tintwise/MarkScan.h"
+#include "tintwise/marking/MarkRule.h"
+#include "tintwise/marking/MarkScan.h"
+#include "tintwise/marking/PictureLoading.h"
 #include "tintwise/platform/Application.h"
 #include "tintwise/platform/EventYield.h"
-#include "tintwise/platform/PictureLoading.h"
 #include "tintwise/platform/RepaintPacer.h"
 
 #include <QApplication>

@@ -6,8 +6,8 @@
 //
 //   bench_picture_files [--benchmark_repetitions=5]
 #include "cindral/engine/RunTime.h"
-#include "picturefile/tests/PictureFixtures.h"
-#include "tintwise/platform/PictureLoading.h"
+#include "testsupport/PictureFixtures.h"
+#include "tintwise/marking/PictureLoading.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -5,7 +5,7 @@
 #include "bench/BenchPhoto.h"
 #include "report/PictureReport.h"
 #include "report/ReportSearch.h"
-#include "tintwise/platform/PictureLoading.h"
+#include "tintwise/marking/PictureLoading.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -3,10 +3,13 @@
 // each file opened with the window's Open and searched with its Find Pixel button (offscreen), its
 // marks counted by colour and compared with the row's red and other counts.
 //   report_window_check REPORT.csv --mono RANGE | --low-saturation THRESHOLD CHECK_ZERO(0|1)
+#include "testsupport/MarkCounts.h"
+#include "testsupport/TintwiseHarness.h"
 #include "tintwise/frmMain.h"
 #include "tintwise/platform/CommonDialog.h"
+#include "tintwise/platform/CommonDialogTesting.h"
 #include "tintwise/platform/MessageBox.h"
-#include "tintwise/tests/MarkCounts.h"
+#include "tintwise/platform/MessageBoxTesting.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -30,11 +33,7 @@ int main(int argc, char* argv[])
         return 2;
     QString open;
     setMessageBoxHandler([](const QString&) {});
-    setOpenFileNameHandler([&open](OPENFILENAMEA& ofn) {
-        const QByteArray path = open.toUtf8();
-        std::memcpy(ofn.lpstrFile, path.constData(), size_t(path.size()) + 1);
-        return 1;
-    });
+    setOpenFileNameHandler([&open](OPENFILENAMEA& ofn) { return answerOpenDialog(ofn, open); });
     int equal = 0, different = 0;
     csv.readLine(); // the header
     while (!csv.atEnd()) {

@@ -68,7 +68,7 @@ function(colourless_translations program)
   set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${program}_translation_sources.txt)
   list(JOIN sources "\n" lines)
   file(WRITE ${list_file} "${lines}\n")
-  add_test(NAME ${program}_translation_source
+  colourless_add_test(${program}_translation_source
     COMMAND ${CMAKE_COMMAND} -DLUPDATE=$<TARGET_FILE:Qt6::lupdate> -DTS_FILE=${template}
             -DSOURCE_LIST=${list_file} "-DOPTIONS=${COLOURLESS_LUPDATE_OPTIONS};-I;${PROJECT_SOURCE_DIR}"
             -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/${program}_translation_check

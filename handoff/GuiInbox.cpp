@@ -3,6 +3,7 @@
 
 #include "handoff/Answer.h"
 #include "handoff/Crossing.h"
+#include "handoff/HandoffLog.h"
 
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -30,6 +31,7 @@ GuiInbox::GuiInbox() : m_receiver(std::this_thread::get_id())
 
 GuiInbox::~GuiInbox()
 {
+    Q_ASSERT(onReceivingThread());
     m_notifier.reset();
     ::close(m_counter);
 }
@@ -53,8 +55,10 @@ bool GuiInbox::post(std::function<void()> call)
     }
     {
         const std::lock_guard lock(m_mutex);
-        if (m_closed)
+        if (m_closed) {
+            qCInfo(lcHandoff) << "a call handed to a closed inbox is declined";
             return false;
+        }
         m_calls.push_back(std::move(call));
     }
     wake();
@@ -65,6 +69,7 @@ bool GuiInbox::post(std::function<void()> call)
 // loop inside this call sees the next one.
 void GuiInbox::deliverOne()
 {
+    Q_ASSERT(onReceivingThread());
     uint64_t count = 0;
     while (read(m_counter, &count, sizeof count) < 0 && errno == EINTR) {
     }
@@ -112,6 +117,7 @@ bool GuiInbox::callAndWait(const std::function<void()>& call)
 
 void GuiInbox::close()
 {
+    Q_ASSERT(onReceivingThread());
     {
         const std::lock_guard lock(m_mutex);
         m_closed = true;

@@ -2,6 +2,7 @@
 #include "handoff/WorkerPool.h"
 
 #include "handoff/Crossing.h"
+#include "handoff/HandoffLog.h"
 
 #include <algorithm>
 #include <system_error>
@@ -58,7 +59,9 @@ bool WorkerPool::startThreadLocked()
     try {
         m_threads.emplace_back([this] { serve(); });
         return true;
-    } catch (const std::system_error&) {
+    } catch (const std::system_error& error) {
+        qCInfo(lcHandoff) << "no thread to spare, the pool's" << m_threads.size()
+                          << "threads take the task in turn:" << error.what();
         return false; // no thread to spare: the threads there are take the task in turn
     }
 }

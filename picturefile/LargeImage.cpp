@@ -2,10 +2,12 @@
 #include "picturefile/LargeImage.h"
 
 #include "handoff/Task.h"
+#include "picturefile/PictureFileLog.h"
 
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -106,11 +108,16 @@ FaultInFromTheEnd::FaultInFromTheEnd(std::shared_ptr<LargeBuffer> buffer, qsizet
     m_task = std::make_unique<handoff::Task>([this, buffer = std::move(buffer), end] {
         for (qsizetype to = end; to > 0 && !m_stop.load(std::memory_order_relaxed);) {
             const qsizetype from = std::max<qsizetype>(0, to - kFaultInStep);
-            if (madvise(buffer->data() + from, size_t(to - from), MADV_POPULATE_WRITE) != 0)
-                break; // not supported here, or no memory: the writer faults its pages in itself
+            if (madvise(buffer->data() + from, size_t(to - from), MADV_POPULATE_WRITE) != 0) {
+                // not supported here, or no memory: the writer faults its pages in itself
+                qCInfo(lcPictureFile) << "pages not faulted in ahead:" << qt_error_string(errno);
+                break;
+            }
             to = from;
         }
     });
+    if (!m_task->started())
+        qCInfo(lcPictureFile) << "no thread to fault pages in ahead: the writer faults them in";
 }
 
 FaultInFromTheEnd::~FaultInFromTheEnd()

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // The files the report writes beside its rows: a picture with its marks drawn over it, and a mask.
-#include "tintwise/platform/MarkPlane.h"
+#include "tintwise/marking/MarkPlane.h"
 
 #include <QByteArray>
 #include <QImage>

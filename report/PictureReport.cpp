@@ -3,9 +3,9 @@
 
 #include "picturefile/LargeImage.h"
 #include "report/MarkFiles.h"
-#include "tintwise/platform/MarkPlane.h"
-#include "tintwise/platform/PictureLoading.h"
-#include "tintwise/platform/PictureLoadingLimits.h"
+#include "tintwise/marking/MarkPlane.h"
+#include "tintwise/marking/PictureLoading.h"
+#include "tintwise/marking/PictureLoadingLimits.h"
 
 #include <optional>
 #include <vector>

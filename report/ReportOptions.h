@@ -2,7 +2,7 @@
 #pragma once
 // The command line of tintwise-report, read the GNU way (getopt_long: long options with = or a
 // separate value, unambiguous abbreviations, options anywhere before `--`).
-#include "tintwise/MarkRule.h"
+#include "tintwise/marking/MarkRule.h"
 
 #include <QByteArray>
 #include <QByteArrayList>

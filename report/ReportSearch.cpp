@@ -15,7 +15,7 @@ std::array<uint8_t, 4> ReportSearch::maskLevels() const
 {
     std::array<uint8_t, 4> levels{};
     for (MarkTable::Code code = 1; code < 4; ++code) {
-        const COLORREF colour = m_table.colour(code);
+        const MarkColour colour = m_table.colour(code);
         levels[code] = colour == kMarkRed ? 255 : colour == MarkTable::kNoMark ? 0 : 128;
     }
     return levels;
@@ -43,7 +43,7 @@ MarkCounts ReportSearch::countsOf(const std::array<qint64, 4>& byCode) const
 {
     MarkCounts counts;
     for (MarkTable::Code code = 1; code < 4; ++code) {
-        const COLORREF colour = m_table.colour(code);
+        const MarkColour colour = m_table.colour(code);
         if (colour == kMarkRed)
             counts.red += byCode[code];
         else if (colour == kMarkYellow)

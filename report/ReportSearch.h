@@ -3,8 +3,8 @@
 // One search, set up once per run exactly as the window sets it up for a Find Pixel: the table of
 // marks built from the window's rule (markFor) and the classifier over it. Read-only afterwards,
 // so every worker shares it.
-#include "tintwise/MarkRule.h"
-#include "tintwise/MarkScan.h"
+#include "tintwise/marking/MarkRule.h"
+#include "tintwise/marking/MarkScan.h"
 
 #include <array>
 #include <cstdint>

@@ -8,7 +8,7 @@
 // it stands for is marked, in the colour of the mark that covers most of them (red on a tie), so
 // a single marked pixel stays one pixel of its colour. Made on the worker that holds the picture;
 // only the small encoded images are kept.
-#include "tintwise/MarkScan.h"
+#include "tintwise/marking/MarkScan.h"
 
 #include <QByteArray>
 #include <QImage>

@@ -18,7 +18,7 @@
 // decoded into fresh memory.
 #include "handoff/GuiInbox.h"
 #include "picturefile/LargeImage.h"
-#include "tintwise/platform/PictureLoading.h"
+#include "tintwise/marking/PictureLoading.h"
 
 #include <QString>
 

@@ -2,7 +2,7 @@
 #pragma once
 // The steps of opening a photo that sit around the window: asking for the file, loading it without
 // freezing the window, and the texts that tell the user what went wrong.
-#include "tintwise/platform/PictureLoading.h"
+#include "tintwise/marking/PictureLoading.h"
 
 #include <QString>
 

@@ -92,7 +92,7 @@ public:
     }
 
 private:
-    friend class tst_cCd;
+    friend class TestCCd;
 
     // The characters before the first NUL (all of s when it holds none).
     static QString StrBeforeNull(const QString& s);

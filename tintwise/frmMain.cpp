@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "tintwise/frmMain.h"
 
-#include "tintwise/ClassifyAhead.h"
-#include "tintwise/MarkRule.h"
-#include "tintwise/MarkScan.h"
+#include "tintwise/marking/ClassifyAhead.h"
+#include "tintwise/marking/MarkRule.h"
+#include "tintwise/marking/MarkScan.h"
 #include "tintwise/modColorConvert2.h"
 #include "tintwise/PhotoMemory.h"
 #include "tintwise/PhotoOpening.h"
@@ -11,6 +11,7 @@
 #include "tintwise/platform/EventYield.h"
 #include "tintwise/platform/MessageBox.h"
 #include "tintwise/platform/RepaintPacer.h"
+#include "tintwise/platform/RoundToInt.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -2,7 +2,7 @@
 #pragma once
 // The main window: a tool strip with the commands and the settings of the two searches, and under
 // it a viewport that shows the working picture.
-#include "tintwise/ChannelRange.h"
+#include "tintwise/marking/ChannelRange.h"
 #include "tintwise/platform/Form.h"
 #include "tintwise/platform/PictureBox.h"
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// A program's translation is found for the user's language and only then; the sample program's
-// one language is German (:/i18n/sample_de.qm).
+// A program's translation is found for the user's language and only then, and with it the
+// translation of a library it carries; the sample program's one language is German
+// (:/i18n/sample_de.qm, and its library's :/libraries/samplelib/samplelib_de.qm).
 #include "appsupport/ProgramTranslation.h"
 
 #include <QCoreApplication>
@@ -26,6 +27,7 @@ private slots:
         QLocale::setDefault(QLocale(locale));
         QVERIFY(!InstallProgramTranslation(QStringLiteral(":/i18n"), QStringLiteral("sample")));
         QCOMPARE(QCoreApplication::translate("Sample", "Open"), QStringLiteral("Open"));
+        QCOMPARE(QCoreApplication::translate("SampleLibrary", "Close"), QStringLiteral("Close"));
     }
 
     void anotherProgramsNameFindsNothing()
@@ -33,6 +35,8 @@ private slots:
         QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
         QVERIFY(!InstallProgramTranslation(QStringLiteral(":/i18n"), QStringLiteral("other")));
         QCOMPARE(QCoreApplication::translate("Sample", "Open"), QStringLiteral("Open"));
+        // Without the program's translation, its libraries stay in English too.
+        QCOMPARE(QCoreApplication::translate("SampleLibrary", "Close"), QStringLiteral("Close"));
     }
 
     // A regional variant of the language finds the language's translation.
@@ -41,6 +45,8 @@ private slots:
         QLocale::setDefault(QLocale(QStringLiteral("de_AT")));
         QVERIFY(InstallProgramTranslation(QStringLiteral(":/i18n"), QStringLiteral("sample")));
         QCOMPARE(QCoreApplication::translate("Sample", "Open"), QStringLiteral("Öffnen"));
+        QCOMPARE(QCoreApplication::translate("SampleLibrary", "Close"),
+                 QStringLiteral("Schließen"));
     }
 };
 

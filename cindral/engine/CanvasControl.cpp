@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "cindral/engine/CanvasControl.h"
 
+#include "appsupport/DeviceGeometry.h"
 #include "appsupport/DevicePixels.h"
 #include "cindral/engine/CanvasState.h"
 
@@ -14,24 +15,19 @@ CanvasControl::CanvasControl(QWidget* parent) : QWidget(parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-QRect CanvasControl::placeInWindow() const
-{
-    return QRect(isWindow() ? QPoint(0, 0) : mapTo(window(), QPoint(0, 0)), size());
-}
-
 QSize CanvasControl::pixelSize() const
 {
-    return DevicePixels::fromLogical(placeInWindow(), devicePixelRatioF()).size();
+    return DevicePixels::fromLogical(placeInWindow(*this), devicePixelRatioF()).size();
 }
 
 void CanvasControl::attach(rt::CanvasState* state, std::function<void(int, int)> onPointerMove)
 {
     m_state = state;
     m_onPointerMove = std::move(onPointerMove);
-    m_pixels = DevicePixels::fromLogical(placeInWindow(), devicePixelRatioF());
+    m_pixels = DevicePixels::fromLogical(placeInWindow(*this), devicePixelRatioF());
     const QRect cover = DevicePixels::pointerCover(m_pixels, devicePixelRatioF());
     setFixedSize(cover.size());
-    move(pos() + cover.topLeft() - placeInWindow().topLeft());
+    move(pos() + cover.topLeft() - placeInWindow(*this).topLeft());
     setAttribute(Qt::WA_OpaquePaintEvent,
                  DevicePixelMap(*this, m_pixels.topLeft()).toContent(rect())
                      == QRect(QPoint(0, 0), m_pixels.size()));

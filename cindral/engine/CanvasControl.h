@@ -34,8 +34,6 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
-    QRect placeInWindow() const;
-
     QRect m_pixels; // the canvas pixels, in device pixels of the window
     rt::CanvasState* m_state = nullptr;
     std::function<void(int, int)> m_onPointerMove;

@@ -5,6 +5,7 @@
 
 #include "cindral/cindral.h"
 #include "cindral/engine/RunTimeTesting.h"
+#include "testsupport/PictureFixtures.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -114,33 +115,7 @@ inline QImage canvasWith(const QImage& canvas, const QImage& picture)
     return expected;
 }
 
-inline QString colourText(QRgb c)
-{
-    return QStringLiteral("(%1, %2, %3)").arg(qRed(c)).arg(qGreen(c)).arg(qBlue(c));
-}
-
-// "" when the two agree within `tolerance` per channel; otherwise the first pixel that differs.
-inline QString firstDifference(const QImage& actual, const QImage& expected, int tolerance = 0)
-{
-    if (actual.size() != expected.size())
-        return QStringLiteral("size %1 x %2, expected %3 x %4")
-            .arg(actual.width())
-            .arg(actual.height())
-            .arg(expected.width())
-            .arg(expected.height());
-    for (int y = 0; y < expected.height(); ++y)
-        for (int x = 0; x < expected.width(); ++x) {
-            const QRgb a = actual.pixel(x, y);
-            const QRgb e = expected.pixel(x, y);
-            if (qAbs(qRed(a) - qRed(e)) > tolerance || qAbs(qGreen(a) - qGreen(e)) > tolerance
-                || qAbs(qBlue(a) - qBlue(e)) > tolerance)
-                return QStringLiteral("pixel x=%1 y=%2 is %3, expected %4")
-                    .arg(x)
-                    .arg(y)
-                    .arg(colourText(a), colourText(e));
-        }
-    return {};
-}
+using picturefixtures::firstDifference;
 
 // The picture that the buffer holds (4 bytes a pixel: blue, green, red, unused).
 inline QImage bufferPicture(int width, int height)

@@ -3,9 +3,9 @@
 // changes what Open changes, that a refused file gets Open's own message and loses nothing, and
 // that nothing is taken while Open could not be pressed. Built for both deliverables, whose
 // buffers differ. (A drop while Gen runs: tst_gen_threads.)
-#include "appsupport/tests/FileDrops.h"
 #include "cindral/tests/Fixtures.h"
 #include "cindral/tests/Harness.h"
+#include "testsupport/FileDrops.h"
 
 #include <QMessageBox>
 #include <QTemporaryDir>

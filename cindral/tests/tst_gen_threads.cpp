@@ -2,10 +2,10 @@
 // Gen while the user acts: a second Gen, Open, a dropped file, Exit and the close box while a
 // worker walks the picture or shows its message box. Every function ID is released once, nothing
 // is freed or rewritten under the worker, and nothing deadlocks. Run under ThreadSanitizer as well.
-#include "appsupport/tests/FileDrops.h"
 #include "cindral/CindralTesting.h"
 #include "cindral/tests/Fixtures.h"
 #include "cindral/tests/Harness.h"
+#include "testsupport/FileDrops.h"
 
 #include <QTemporaryDir>
 #include <QTimer>

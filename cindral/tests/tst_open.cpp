@@ -5,7 +5,7 @@
 #include "cindral/tests/Fixtures.h"
 #include "cindral/tests/Harness.h"
 #include "picturefile/PictureFile.h"
-#include "picturefile/tests/PictureFixtures.h"
+#include "testsupport/PictureFixtures.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -103,8 +103,8 @@ void TestOpen::open_data()
     QTest::addColumn<QString>("text");    // its whole text; %1 stands for the chosen path
 
     using fixtures::bmp24;
-    using picturefixtures::Bmp;
-    using picturefixtures::Palette;
+    using picturefixtures::bmpFile;
+    using picturefixtures::bmpPalette;
     const int W = BIT_DATA_WIDTH;
     const int H = BIT_DATA_HEIGHT;
     const int most = BIT_DATA_SIZE / 4; // pixels that fit
@@ -170,7 +170,7 @@ void TestOpen::open_data()
                                          "its header declares an invalid size, 0 x 5 pixels");
     QTest::newRow("unsupported kind of BMP")
         << true << "two-bit.bmp" << written
-        << Bmp(4, 1, 2, 0, Palette({0, 0xffffff, 0x808080, 0x404040}), QByteArray(4, '\x1b'))
+        << bmpFile(4, 1, 2, 0, bmpPalette({0, 0xffffff, 0x808080, 0x404040}), QByteArray(4, '\x1b'))
         << refused << none << 0 << "Error"
         << cannotOpen("it is a kind of BMP that is not read (JPEG or PNG inside, or an unusual bit "
                       "depth)");
@@ -233,9 +233,8 @@ void TestOpen::open_data()
         stored.setPixel(i % 4, i / 4, qRgb(i * 32, i * 32, i * 32));
     const QImage turned = stored.transformed(QTransform().rotate(90));
     QTest::newRow("JPEG with EXIF orientation 6")
-        << false << "turned.jpg" << written
-        << fixtures::withExifOrientation(fixtures::jpeg(stored), 6) << int(Outcome::Opened)
-        << turned << 6 << ""
+        << false << "turned.jpg" << written << fixtures::jpegWithExifOrientation(stored, 6)
+        << int(Outcome::Opened) << turned << 6 << ""
         << "";
 
     // A bottom-up file cut after its first two rows: the bottom half of the picture is there, the
@@ -263,13 +262,13 @@ void TestOpen::open_data()
     const QRgb b = qRgb(0xa0, 0xb0, 0xc0), c = qRgb(0x44, 0x55, 0x66);
     QTest::newRow("run-length BMP with pixels left out")
         << true << "holes.bmp" << written
-        << Bmp(4, 3, 8, 1, Palette({0x102030, 0xa0b0c0, 0x445566}),
-               QByteArray::fromHex("0201"
-                                   "0000"
-                                   "00020100"
-                                   "0102"
-                                   "0001"),
-               3)
+        << bmpFile(4, 3, 8, 1, bmpPalette({0x102030, 0xa0b0c0, 0x445566}),
+                   QByteArray::fromHex("0201"
+                                       "0000"
+                                       "00020100"
+                                       "0102"
+                                       "0001"),
+                   3)
         << int(Outcome::Damaged) << fromRows(4, {g, g, g, g, g, c, g, g, b, b, g, g}) << 0
         << "Warning"
         << damaged("its run-length data are damaged and leave out 9 of its 12 pixels, which are "

@@ -2,9 +2,9 @@
 // cindral_dbg at a screen scale factor other than 1 (started once at 2 and once at 1.5): the canvas
 // holds one pixel per device pixel of its place and shows them one to one, Gen's marks included, and
 // the probe reads the canvas pixel under the pointer at known device positions of the panel.
-#include "appsupport/tests/ScreenPointer.h"
 #include "cindral/tests/Fixtures.h"
 #include "cindral/tests/Harness.h"
+#include "testsupport/ScreenPointer.h"
 
 #include <QTemporaryDir>
 

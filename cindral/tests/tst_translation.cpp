@@ -4,11 +4,11 @@
 // of the program and of its engine show nothing unmarked but numbers and paths; and every text
 // looked up is in translations/cindral.ts. The panel loads under that translator too, which it
 // could not if the callback names in the panel file were translated.
-#include "appsupport/tests/MarkingTranslator.h"
 #include "cindral/CindralTesting.h"
 #include "cindral/tests/Fixtures.h"
 #include "cindral/tests/Harness.h"
-#include "picturefile/tests/PictureFixtures.h"
+#include "testsupport/MarkingTranslator.h"
+#include "testsupport/PictureFixtures.h"
 
 #include <QAbstractButton>
 #include <QFile>
@@ -153,13 +153,11 @@ private slots:
     // Runs last: every text looked up above is in the translation source.
     void everyTextIsInTheTranslationSource()
     {
-        QString error;
-        const auto source = translation_testing::readTranslationSource(CINDRAL_TS, &error);
-        QVERIFY2(error.isEmpty(), qPrintable(error));
         const auto used = translator.used();
         QVERIFY(used.size() > 20);
-        const QString missing = translation_testing::missingFrom(source, used);
-        QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("not in cindral.ts:\n") + missing));
+        const QString missing =
+            translation_testing::notInTranslationSources(used, TRANSLATION_SOURCES);
+        QVERIFY2(missing.isEmpty(), qPrintable(missing));
     }
 
 private:

@@ -4,8 +4,8 @@
 // pictures of every kind, the Exif blocks of all orientations, the panel files the programs ship,
 // and tintwise-report command lines (arguments separated by NUL bytes). Each seed is named by the
 // SHA-1 of its bytes, as libFuzzer names what it keeps.
-#include "picturefile/tests/PictureFileTable.h"
-#include "picturefile/tests/PictureFixtures.h"
+#include "testsupport/PictureFileTable.h"
+#include "testsupport/PictureFixtures.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -23,7 +23,7 @@
 
 using namespace handoff;
 
-class tst_handoff : public QObject {
+class TestHandoff : public QObject {
     Q_OBJECT
 
 private slots:
@@ -259,5 +259,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_handoff)
+QTEST_GUILESS_MAIN(TestHandoff)
 #include "tst_handoff.moc"

@@ -4,8 +4,8 @@
 #include "picturefile/JpegScanCount.h"
 #include "picturefile/PictureSource.h"
 #include "picturefile/RegularFile.h"
-#include "picturefile/tests/PictureFileTable.h"
-#include "picturefile/tests/PictureFixtures.h"
+#include "testsupport/PictureFileTable.h"
+#include "testsupport/PictureFixtures.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,7 +29,7 @@ constexpr PictureLimits kRoomy{65535, qint64(1) << 28};
 
 } // namespace
 
-class tst_PictureFile : public QObject {
+class TestPictureFile : public QObject {
     Q_OBJECT
 
     picturefixtures::FixtureFolder m_dir;
@@ -92,7 +92,8 @@ private slots:
         QTest::newRow("JPEG turned by Exif")
             << encodeJpeg(gradientFixture(5, 3), turned) << QSize(3, 5);
         QTest::newRow("PNG") << encodeWithQt(gradientFixture(7, 2), "PNG") << QSize(7, 2);
-        QTest::newRow("BMP without pixels") << Bmp(1921, -1080, 24, 0, {}, {}) << QSize(1921, 1080);
+        QTest::newRow("BMP without pixels")
+            << bmpFile(1921, -1080, 24, 0, {}, {}) << QSize(1921, 1080);
         QTest::newRow("JPEG of 3000 scans") << progressiveWithScans(3000) << QSize(16, 16);
     }
 
@@ -234,5 +235,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_PictureFile)
+QTEST_GUILESS_MAIN(TestPictureFile)
 #include "tst_picture_file.moc"

@@ -4,7 +4,7 @@
 // same picture decoded again from the bytes read back.
 #include "picturefile/JpegDecoder.h"
 #include "picturefile/LargeImage.h"
-#include "picturefile/tests/PictureFixtures.h"
+#include "testsupport/PictureFixtures.h"
 
 #include <QFile>
 #include <QtTest>
@@ -67,7 +67,7 @@ QByteArray withBadLaterScan(QByteArray jpeg)
 
 } // namespace
 
-class tst_PictureMemory : public QObject {
+class TestPictureMemory : public QObject {
     Q_OBJECT
 
     FixtureFolder m_dir;
@@ -308,5 +308,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_PictureMemory)
+QTEST_GUILESS_MAIN(TestPictureMemory)
 #include "tst_picture_memory.moc"

@@ -4,16 +4,14 @@
 // the same settings. The picture the window shows with its marks and the report's marked PNG must
 // be equal pixel for pixel, and the report's counts those of the window's marks, whether or not
 // the report writes marked pictures.
-#include "picturefile/tests/PictureFileTable.h"
-#include "picturefile/tests/PictureFixtures.h"
 #include "report/tests/ReportProcess.h"
+#include "testsupport/MarkCounts.h"
+#include "testsupport/PictureFileTable.h"
+#include "testsupport/PictureFixtures.h"
+#include "testsupport/SearchSettingRows.h"
+#include "testsupport/TintwiseHarness.h"
 #include "tintwise/frmMain.h"
-#include "tintwise/platform/CommonDialog.h"
-#include "tintwise/platform/MessageBox.h"
-#include "tintwise/tests/MarkCounts.h"
-#include "tintwise/tests/SearchSettingRows.h"
 
-#include <QBuffer>
 #include <QCheckBox>
 #include <QDir>
 #include <QPushButton>
@@ -23,6 +21,7 @@
 #include <QtTest>
 
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -44,11 +43,10 @@ QByteArray photoLikeJpeg()
                            qRgb(std::clamp(r + noise, 0, 255), std::clamp(g + noise, 0, 255),
                                 std::clamp(b + noise / 2, 0, 255)));
         }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    photo.save(&buffer, "JPG", 90);
-    return bytes;
+    picturefixtures::JpegOptions options;
+    options.quality = 90;
+    options.subsampled = true;
+    return picturefixtures::encodeJpeg(photo, options);
 }
 
 // Every pair of largest and smallest channel, with the middle one between them and the order of
@@ -96,20 +94,11 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_files.isValid());
-        setMessageBoxHandler([](const QString&) {}); // the warnings of damaged files
-        setOpenFileNameHandler([this](OPENFILENAMEA& ofn) {
-            const QByteArray path = m_open.toUtf8();
-            std::memcpy(ofn.lpstrFile, path.constData(), size_t(path.size()) + 1);
-            return 1;
-        });
+        m_harness.emplace(); // the warnings of damaged files are kept, not shown
         write(QStringLiteral("photo.jpg"), photoLikeJpeg());
         write(QStringLiteral("every-extreme-pair.bmp"), everyExtremePairBmp());
     }
-    void cleanupTestCase()
-    {
-        setMessageBoxHandler(nullptr);
-        setOpenFileNameHandler(nullptr);
-    }
+    void cleanupTestCase() { m_harness.reset(); }
 
     // Runs first: every file of the shared table of crafted files joins the folder, under the
     // name of its row (refused ones too: the report must get past them).
@@ -155,7 +144,7 @@ private slots:
         int compared = 0;
         for (const QString& name : m_names) {
             frmMain window;
-            m_open = m_files.filePath(name);
+            m_harness->openPath = m_files.filePath(name);
             window.cmdBt[0]->click();
             if (!window.PicOrg->hasPicture()) {
                 QVERIFY2(!rows.contains(name),
@@ -197,7 +186,7 @@ private:
 
     QTemporaryDir m_files;
     QStringList m_names;
-    QString m_open;
+    std::optional<TintwiseHarness> m_harness;
 };
 
 QTEST_MAIN(TestReportAgreement)

@@ -2,9 +2,9 @@
 // The real tintwise-report as scripts and batch systems use it: output that cannot be written,
 // file names that are not valid text, what the walk takes, lists of names, shards that merge back
 // into one run, and the record of the settings.
-#include "picturefile/tests/PictureFileTable.h"
-#include "picturefile/tests/PictureFixtures.h"
 #include "report/tests/ReportProcess.h"
+#include "testsupport/PictureFileTable.h"
+#include "testsupport/PictureFixtures.h"
 
 #include <QDir>
 #include <QJsonDocument>

@@ -5,8 +5,8 @@
 // them), the page's own style applied; the document must be sorted by each figure as the page's
 // address asks (the page clicks the column's heading itself), and a hostile file name must stay
 // text. Needs chromium on the PATH (ctest -LE browser leaves it out).
-#include "picturefile/tests/PictureFixtures.h"
 #include "report/tests/ReportProcess.h"
+#include "testsupport/PictureFixtures.h"
 
 #include <QDir>
 #include <QImage>

@@ -2,9 +2,9 @@
 // The real tintwise-report on small generated pictures and on the crafted files both programs must
 // read alike: its rows in each format, the files it walks, what it writes, the hostile files it
 // gets past, its exit status and what it prints on a terminal.
-#include "picturefile/tests/PictureFileTable.h"
-#include "picturefile/tests/PictureFixtures.h"
 #include "report/tests/ReportProcess.h"
+#include "testsupport/PictureFileTable.h"
+#include "testsupport/PictureFixtures.h"
 
 #include <QDir>
 #include <QJsonArray>

@@ -5,12 +5,12 @@
 // unmarked but numbers, paths and the program's name; and every text looked up is in
 // translations/tintwise-report.ts. The machine formats (CSV and JSON names, the damage flag, the
 // first line of --version) stay as they are.
-#include "appsupport/tests/MarkingTranslator.h"
-#include "picturefile/tests/PictureFixtures.h"
 #include "report/ProgressLine.h"
 #include "report/ReportCommand.h"
 #include "report/ReportOptions.h"
 #include "report/tests/ReportProcess.h"
+#include "testsupport/MarkingTranslator.h"
+#include "testsupport/PictureFixtures.h"
 
 #include <QDir>
 #include <QFile>
@@ -262,14 +262,11 @@ private slots:
     // Runs last: every text looked up above is in the translation source.
     void everyTextIsInTheTranslationSource()
     {
-        QString error;
-        const auto source = translation_testing::readTranslationSource(TINTWISE_REPORT_TS, &error);
-        QVERIFY2(error.isEmpty(), qPrintable(error));
         const auto used = m_translator.used();
         QVERIFY(used.size() > 20);
-        const QString missing = translation_testing::missingFrom(source, used);
-        QVERIFY2(missing.isEmpty(),
-                 qPrintable(QStringLiteral("not in tintwise-report.ts:\n") + missing));
+        const QString missing =
+            translation_testing::notInTranslationSources(used, TRANSLATION_SOURCES);
+        QVERIFY2(missing.isEmpty(), qPrintable(missing));
     }
 
 private:

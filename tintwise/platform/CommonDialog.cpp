@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "tintwise/platform/CommonDialog.h"
+#include "tintwise/platform/CommonDialogTesting.h"
 
 #include "appsupport/SessionFileDialog.h"
 
@@ -241,6 +242,7 @@ OpenFileNameAnswer::~OpenFileNameAnswer()
 
 int GetOpenFileNameA(OPENFILENAMEA* ofn)
 {
+    Q_ASSERT(QThread::currentThread() == QCoreApplication::instance()->thread());
     lastError = 0;
     if (!ofn)
         return fail(CDERR_STRUCTSIZE);

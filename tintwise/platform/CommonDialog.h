@@ -9,9 +9,6 @@
 #include <QWidget> // WId
 
 #include <cstdint>
-#include <functional>
-
-class QFileDialog;
 
 // Dialog flags understood here; all other bits pass through unchanged.
 inline constexpr uint32_t OFN_READONLY = 0x1;        // read-only box ticked (in and out)
@@ -82,17 +79,3 @@ public:
     OpenFileNameAnswer(const OpenFileNameAnswer&) = delete;
     OpenFileNameAnswer& operator=(const OpenFileNameAnswer&) = delete;
 };
-
-// Test seams.
-// A handler that stands in for the whole dialog: it receives the structure as the caller filled it
-// and returns what GetOpenFileNameA is to return (it may call setCommDlgExtendedError). A call with
-// an answer given in advance (OpenFileNameAnswer) does not reach it. Returns the handler it
-// replaces.
-using OpenFileNameHandler = std::function<int(OPENFILENAMEA& ofn)>;
-OpenFileNameHandler setOpenFileNameHandler(OpenFileNameHandler handler);
-void setCommDlgExtendedError(uint32_t code);
-
-// A hook that receives the real, fully set-up dialog just before it runs modally; a test queues its
-// answer (pick a file, accept or reject) from here. Returns the hook it replaces.
-using FileDialogHook = std::function<void(QFileDialog& dialog)>;
-FileDialogHook setFileDialogHook(FileDialogHook hook);

@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include "tintwise/platform/DeviceContext.h"
 
-#include "tintwise/platform/PictureBox.h"
+#include "tintwise/platform/PictureSurface.h"
 
 const QImage& DeviceContext::bitmap() const
 {
-    return m_owner.baseBitmap();
+    return m_surface.baseBitmap();
 }
 
 QImage& DeviceContext::writableBitmap()
 {
-    return m_owner.writableBitmap();
+    return m_surface.writableBitmap();
 }
 
 QRect DeviceContext::takeDirty()
@@ -26,19 +26,21 @@ COLORREF GetPixel(HDC dc, int x, int y)
     if (x < 0 || y < 0 || x >= image.width() || y >= image.height())
         return CLR_INVALID;
     QRgb pixel;
-    if (!dc->owner().marks().markAt(x, y, pixel))
+    if (!dc->surface().marks().markAt(x, y, pixel))
         pixel = reinterpret_cast<const QRgb*>(image.constScanLine(y))[x];
     return RGB(qRed(pixel), qGreen(pixel), qBlue(pixel));
 }
 
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF colour)
 {
-    QImage& image = dc->writableBitmap();
-    if (x < 0 || y < 0 || x >= image.width() || y >= image.height())
+    // Checked before the bitmap is made writable: a pixel outside costs no copy of the picture.
+    const QImage& bitmap = dc->bitmap();
+    if (x < 0 || y < 0 || x >= bitmap.width() || y >= bitmap.height())
         return CLR_INVALID;
+    QImage& image = dc->writableBitmap();
     reinterpret_cast<QRgb*>(image.scanLine(y))[x] =
         qRgb(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
-    dc->owner().marks().erase(x, y);
+    dc->surface().marks().erase(x, y);
     dc->markDirty(QRect(x, y, 1, 1));
     return colour & 0x00FFFFFF;
 }

@@ -1,22 +1,22 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// Pixel access to a picture box's persistent bitmap.
+// Pixel access to a picture box's persistent bitmap (its PictureSurface).
 #include "tintwise/platform/Colour.h"
 
 #include <QImage>
 #include <QRect>
 
-class PictureBox;
+class PictureSurface;
 
-// A drawing context on one picture box's persistent bitmap. Reads see the picture and every mark
+// A drawing context on one picture surface's persistent bitmap. Reads see the picture and every mark
 // drawn so far; writes persist until the box's drawing is cleared. Writes are collected as a dirty
 // area that the box's Refresh repaints.
 class DeviceContext {
 public:
-    explicit DeviceContext(PictureBox& owner) : m_owner(owner) { }
+    explicit DeviceContext(PictureSurface& surface) : m_surface(surface) { }
 
-    PictureBox& owner() const { return m_owner; }
-    // The persistent bitmap under the owner's marks.
+    PictureSurface& surface() const { return m_surface; }
+    // The persistent bitmap under the surface's marks.
     const QImage& bitmap() const;
     // Direct access for whole-surface kernels; a kernel that writes reports what it changed with
     // markDirty so Refresh repaints it.
@@ -25,7 +25,7 @@ public:
     QRect takeDirty();
 
 private:
-    PictureBox& m_owner;
+    PictureSurface& m_surface;
     QRect m_dirty;
 };
 

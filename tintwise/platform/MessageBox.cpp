@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "tintwise/platform/MessageBox.h"
+#include "tintwise/platform/MessageBoxTesting.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>

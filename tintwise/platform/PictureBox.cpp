@@ -1,60 +1,25 @@
 // SPDX-License-Identifier: MIT
+// A picture box's surface and its geometry in device pixels; its pointer is in
+// PictureBoxPointer.cpp.
 #include "tintwise/platform/PictureBox.h"
 
-#include "picturefile/LargeImage.h"
+#include "tintwise/platform/RoundToInt.h"
 
-#include <QCoreApplication>
-#include <QMouseEvent>
 #include <QPainter>
+#include <QPaintEvent>
 
 #include <algorithm>
 
-#include <cmath>
-#include <cstring>
-
-int roundToInt(double value)
+PictureBox::PictureBox(QWidget* parent) : QWidget(parent)
 {
-    return static_cast<int>(std::nearbyint(value));
-}
-
-namespace {
-
-int16_t buttonState(Qt::MouseButtons buttons)
-{
-    int16_t state = 0;
-    if (buttons & Qt::LeftButton)
-        state |= 1;
-    if (buttons & Qt::RightButton)
-        state |= 2;
-    if (buttons & Qt::MiddleButton)
-        state |= 4;
-    return state;
-}
-
-int16_t shiftState(Qt::KeyboardModifiers modifiers)
-{
-    int16_t state = 0;
-    if (modifiers & Qt::ShiftModifier)
-        state |= 1;
-    if (modifiers & Qt::ControlModifier)
-        state |= 2;
-    if (modifiers & Qt::AltModifier)
-        state |= 4;
-    return state;
-}
-
-} // namespace
-
-PictureBox::PictureBox(QWidget* parent)
-    : QWidget(parent), m_backColor(palette().color(QPalette::Base))
-{
+    m_surface.setBackColor(palette().color(QPalette::Base));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
 }
 
 void PictureBox::setAutoRedraw(bool on)
 {
-    m_autoRedraw = on;
+    m_surface.setAutoRedraw(on);
     resetBitmap();
 }
 
@@ -62,12 +27,12 @@ void PictureBox::setAutoSize(bool on)
 {
     m_autoSize = on;
     if (m_autoSize && hasPicture())
-        setDeviceGeometry(QRect(deviceGeometry().topLeft(), m_picture.size()));
+        setDeviceGeometry(QRect(deviceGeometry().topLeft(), picture().size()));
 }
 
 void PictureBox::setBackColor(const QColor& colour)
 {
-    m_backColor = colour;
+    m_surface.setBackColor(colour);
     if (!hasPicture())
         resetBitmap();
     update();
@@ -75,85 +40,30 @@ void PictureBox::setBackColor(const QColor& colour)
 
 void PictureBox::setPicture(const QImage& picture)
 {
-    // Pixel access and the scan read 32-bit pixels a row at a time: a picture of any other format
-    // is converted here, once, so that no reader can step past the end of a row.
-    const bool readable =
-        picture.format() == QImage::Format_RGB32 || picture.format() == QImage::Format_ARGB32;
-    m_picture =
-        picture.isNull() || readable ? picture : picture.convertToFormat(QImage::Format_RGB32);
+    m_surface.setPicture(picture);
     if (m_autoSize && hasPicture())
-        setDeviceGeometry(QRect(deviceGeometry().topLeft(), m_picture.size()));
+        setDeviceGeometry(QRect(deviceGeometry().topLeft(), this->picture().size()));
     resetBitmap();
 }
 
 void PictureBox::releasePicture()
 {
-    m_picture = QImage();
-    m_bitmap = QImage();
+    m_surface.releasePicture();
     update();
-}
-
-QImage& PictureBox::writableBitmap()
-{
-    if (!m_bitmap.isNull() && !m_bitmap.isDetached())
-        m_bitmap = picturefile::copyOnLargePages(m_bitmap);
-    return m_bitmap;
-}
-
-QImage PictureBox::bitmap() const
-{
-    if (m_marks.shownArea().intersected(m_bitmap.rect()).isEmpty())
-        return m_bitmap;
-    QImage seen = m_bitmap.convertToFormat(QImage::Format_RGB32);
-    seen.detach();
-    m_marks.drawOver(seen, QPoint(0, 0));
-    return seen;
 }
 
 void PictureBox::Cls()
 {
-    m_marks.hide();
-    if (m_autoRedraw && hasPicture() && canReuseBitmap()) {
-        copyPictureIntoBitmap();
-        m_dc.takeDirty();
-        update();
-        return;
-    }
-    resetBitmap();
-}
-
-void PictureBox::resetBitmap()
-{
-    m_marks.hide();
-    if (!m_autoRedraw)
-        m_bitmap = QImage();
-    else if (hasPicture())
-        m_bitmap = m_picture; // shared until the first mark is drawn
-    else
-        m_bitmap = blankBitmap(deviceGeometry().size());
+    m_surface.clear(deviceGeometry().size());
     m_dc.takeDirty();
     update();
 }
 
-// On clearing, a bitmap that already has its own pixels of the picture's size and format is overwritten in
-// place: for a large picture that saves allocating (and faulting in) a fresh copy at every clear.
-bool PictureBox::canReuseBitmap() const
+void PictureBox::resetBitmap()
 {
-    return m_bitmap.isDetached() && m_bitmap.size() == m_picture.size()
-           && m_bitmap.format() == m_picture.format()
-           && m_bitmap.bytesPerLine() == m_picture.bytesPerLine();
-}
-
-void PictureBox::copyPictureIntoBitmap()
-{
-    std::memcpy(m_bitmap.bits(), m_picture.constBits(), size_t(m_picture.sizeInBytes()));
-}
-
-QImage PictureBox::blankBitmap(const QSize& size) const
-{
-    QImage blank(size, QImage::Format_RGB32);
-    blank.fill(m_backColor);
-    return blank;
+    m_surface.reset(deviceGeometry().size());
+    m_dc.takeDirty();
+    update();
 }
 
 QRect PictureBox::visibleArea() const
@@ -177,33 +87,13 @@ void PictureBox::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     const DevicePixelMap map = pixelMap();
     map.paintInContent(painter);
-    const QRect area = map.toContent(event->rect()) & QRect(QPoint(0, 0), deviceGeometry().size());
-    const QRect drawn = area & m_bitmap.rect();
-    if (drawn != area)
-        painter.fillRect(area, m_backColor);
-    if (drawn.isEmpty())
-        return;
-    if (m_marks.shownArea().intersected(drawn).isEmpty()) {
-        painter.drawImage(drawn.topLeft(), m_bitmap, drawn);
-        return;
-    }
-    // Only the repainted part is composed: a column while a search shows its marks, the viewport at
-    // most.
-    QImage seen = m_bitmap.copy(drawn).convertToFormat(QImage::Format_RGB32);
-    m_marks.drawOver(seen, drawn.topLeft());
-    painter.drawImage(drawn.topLeft(), seen);
+    m_surface.paint(painter,
+                    map.toContent(event->rect()) & QRect(QPoint(0, 0), deviceGeometry().size()));
 }
 
 // ---- geometry in device pixels ----------------------------------------------------------------
 
 namespace {
-
-// Where a widget lies in its window, in logical units; a window is its own origin.
-QRect placeInWindow(const QWidget& widget)
-{
-    return widget.isWindow() ? widget.rect()
-                             : QRect(widget.mapTo(widget.window(), QPoint(0, 0)), widget.size());
-}
 
 // The logical geometry the box's own code compares and sets: a window's position on the screen is
 // not the box's business.
@@ -216,20 +106,22 @@ QRect logicalPlace(const QWidget& widget)
 
 QRect PictureBox::deviceGeometry() const
 {
-    const qreal ratio = devicePixelRatioF();
-    if (logicalPlace(*this) != m_deviceFor || ratio != m_ratioFor) {
-        // Laid out from outside in logical units, or shown on a screen of another scale factor: the
-        // box takes the device pixels Qt gives it; on another screen a self-sizing box keeps its
-        // picture's size.
-        const bool otherScreen = m_ratioFor != 0 && ratio != m_ratioFor;
-        m_device =
-            DevicePixels::fromLogical(placeInWindow(*this), ratio).translated(-containerOrigin());
-        if (otherScreen && m_autoSize && hasPicture())
-            m_device.setSize(m_picture.size());
-        m_deviceFor = logicalPlace(*this);
-        m_ratioFor = ratio;
-    }
-    return m_device;
+    return currentGeometry().device;
+}
+
+DeviceGeometry PictureBox::currentGeometry() const
+{
+    const QRect logical = logicalPlace(*this);
+    if (m_geometry.belongsTo(logical, devicePixelRatioF()))
+        return m_geometry;
+    // Laid out from outside in logical units, or shown on a screen of another scale factor: the
+    // box takes the device pixels Qt gives it; on another screen a self-sizing box keeps its
+    // picture's size.
+    DeviceGeometry geometry = geometryFromLayout(*this, logical, containerOrigin());
+    const bool otherScreen = m_geometry.ratio != 0 && geometry.ratio != m_geometry.ratio;
+    if (otherScreen && m_autoSize && hasPicture())
+        geometry.device.setSize(picture().size());
+    return geometry;
 }
 
 QPoint PictureBox::deviceOrigin() const
@@ -274,9 +166,7 @@ void PictureBox::setDeviceGeometry(const QRect& device)
     const QPoint containerInWindow = placeInWindow(*this).topLeft() - logicalPlace(*this).topLeft();
     const QRect cover = DevicePixels::logicalCover(device.translated(containerOrigin()), ratio)
                             .translated(-containerInWindow);
-    m_device = device;
-    m_deviceFor = isWindow() ? QRect(QPoint(0, 0), cover.size()) : cover;
-    m_ratioFor = ratio;
+    m_geometry = {device, isWindow() ? QRect(QPoint(0, 0), cover.size()) : cover, ratio};
     if (isWindow())
         resize(cover.size());
     else
@@ -298,9 +188,9 @@ void PictureBox::setDeviceGeometry(const QRect& device)
 // inside, which keep their device places in this box.
 void PictureBox::followLogicalGeometry()
 {
-    if (logicalPlace(*this) == m_deviceFor && devicePixelRatioF() == m_ratioFor)
+    if (m_geometry.belongsTo(logicalPlace(*this), devicePixelRatioF()))
         return;
-    deviceGeometry();
+    m_geometry = currentGeometry();
     claimOpacity();
     for (PictureBox* box : findChildren<PictureBox*>(Qt::FindDirectChildrenOnly))
         box->setDeviceGeometry(box->deviceGeometry());
@@ -317,13 +207,16 @@ void PictureBox::claimOpacity()
 
 void PictureBox::fitBitmapToBox()
 {
-    const QSize size = deviceGeometry().size();
-    if (!m_autoRedraw || hasPicture() || m_bitmap.size() == size)
-        return;
-    // Without a picture the bitmap follows the box's size; what was drawn stays.
-    QImage grown = blankBitmap(size);
-    QPainter(&grown).drawImage(0, 0, m_bitmap);
-    m_bitmap = grown;
+    m_surface.fitTo(deviceGeometry().size());
+}
+
+// On a screen of another scale factor the box takes its geometry there at once, before the
+// layout moves anything.
+bool PictureBox::event(QEvent* event)
+{
+    if (event->type() == QEvent::ScreenChangeInternal)
+        followLogicalGeometry();
+    return QWidget::event(event);
 }
 
 void PictureBox::moveEvent(QMoveEvent* event)
@@ -372,95 +265,4 @@ void PictureBox::Move(float left, float top)
     QRect device = deviceGeometry();
     device.moveTo(roundToInt(left), roundToInt(top));
     setDeviceGeometry(device);
-}
-
-// ---- pointer ----------------------------------------------------------------------------------
-
-// Where the logical rectangle reaches past the box's device pixels, the pointer is over what lies
-// beneath, and the event goes on to the container. While a button is held the box reports every
-// position, beyond its edges too.
-bool PictureBox::onEdgeBeyondPixels(const QMouseEvent& event, QPointF at) const
-{
-    if (event.type() != QEvent::MouseButtonPress && event.buttons() != Qt::NoButton)
-        return false;
-    const QPointF logical = event.position();
-    const bool inWidget =
-        logical.x() >= 0 && logical.y() >= 0 && logical.x() < width() && logical.y() < height();
-    const QSize pixels = deviceGeometry().size();
-    const bool inPixels =
-        at.x() >= 0 && at.y() >= 0 && at.x() < pixels.width() && at.y() < pixels.height();
-    return inWidget && !inPixels;
-}
-
-// Qt finds the widget under the pointer from its logical position rounded to a whole unit, which
-// at a ratio such as 2 is half a unit off the device pixels: the last device column of a box inside
-// this one is found in this one. A box passes the pointer on to the box inside whose device pixels
-// are under it, and while a button pressed there is held, to that box wherever the pointer goes.
-PictureBox* PictureBox::boxUnder(QPointF at) const
-{
-    const QPoint pixel(int(std::floor(at.x())), int(std::floor(at.y())));
-    const QList<PictureBox*> boxes = findChildren<PictureBox*>(Qt::FindDirectChildrenOnly);
-    for (auto box = boxes.rbegin(); box != boxes.rend(); ++box) // the topmost first
-        if ((*box)->isVisible() && (*box)->isEnabled() && (*box)->deviceGeometry().contains(pixel))
-            return *box;
-    return nullptr;
-}
-
-bool PictureBox::passOn(QMouseEvent* event, QPointF at)
-{
-    PictureBox* box = nullptr;
-    if (event->type() == QEvent::MouseButtonPress)
-        box = m_pressedBox = boxUnder(at);
-    else if (event->type() == QEvent::MouseButtonRelease || event->buttons() != Qt::NoButton)
-        box = m_pressedBox;
-    else
-        box = boxUnder(at);
-    if (event->type() == QEvent::MouseButtonRelease && event->buttons() == Qt::NoButton)
-        m_pressedBox = nullptr;
-    if (box == nullptr)
-        return false;
-    // The position in the window keeps the fraction of a unit that the position in the box lost.
-    const QPointF inBox =
-        event->position()
-        + QPointF(mapTo(window(), QPoint(0, 0)) - box->mapTo(window(), QPoint(0, 0)));
-    QMouseEvent passed(event->type(), inBox, event->scenePosition(), event->globalPosition(),
-                       event->button(), event->buttons(), event->modifiers(),
-                       event->pointingDevice());
-    QCoreApplication::sendEvent(box, &passed);
-    event->setAccepted(passed.isAccepted());
-    return true;
-}
-
-// The pointer of a press or a move in this box's pixels; nothing when the event went on to a box
-// inside this one or to the container beneath.
-std::optional<QPointF> PictureBox::pointerOnOwnPixels(QMouseEvent* event)
-{
-    const QPointF at = pixelMap().pointer(*event);
-    if (passOn(event, at))
-        return std::nullopt;
-    if (onEdgeBeyondPixels(*event, at)) {
-        event->ignore();
-        return std::nullopt;
-    }
-    return at;
-}
-
-void PictureBox::mousePressEvent(QMouseEvent* event)
-{
-    if (const std::optional<QPointF> at = pointerOnOwnPixels(event))
-        emit MouseDown(buttonState(event->button()), shiftState(event->modifiers()), float(at->x()),
-                       float(at->y()));
-}
-
-void PictureBox::mouseMoveEvent(QMouseEvent* event)
-{
-    if (const std::optional<QPointF> at = pointerOnOwnPixels(event))
-        emit MouseMove(buttonState(event->buttons()), shiftState(event->modifiers()),
-                       float(at->x()), float(at->y()));
-}
-
-void PictureBox::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (!passOn(event, pixelMap().pointer(*event)))
-        QWidget::mouseReleaseEvent(event);
 }

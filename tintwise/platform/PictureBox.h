@@ -10,11 +10,11 @@
 // smallest that holds those device pixels. A logical geometry set from outside (the form's layout)
 // is taken over as the device pixels Qt gives it.
 #include "tintwise/platform/DeviceContext.h"
-#include "tintwise/platform/MarkPlane.h"
+#include "tintwise/platform/PictureSurface.h"
 
+#include "appsupport/DeviceGeometry.h"
 #include "appsupport/DevicePixels.h"
 
-#include <QColor>
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
@@ -30,8 +30,8 @@ public:
     // Gives the box a picture (a null image removes it). Earlier drawing is discarded; a self-sizing
     // box takes the picture's size.
     void setPicture(const QImage& picture);
-    const QImage& picture() const { return m_picture; }
-    bool hasPicture() const { return !m_picture.isNull(); }
+    const QImage& picture() const { return m_surface.picture(); }
+    bool hasPicture() const { return m_surface.hasPicture(); }
     // Lets go of the picture and of the persistent bitmap, and changes nothing else: the box keeps
     // its size, its place and its marks, and paints its background until it is given a picture
     // again. For handing the picture's memory over to the next one.
@@ -64,15 +64,17 @@ public:
 
     // The persistent bitmap as it is seen: the picture, what was drawn on it and the marks shown
     // over it. Composed into a copy while marks are shown.
-    QImage bitmap() const;
+    QImage bitmap() const { return m_surface.bitmap(); }
     // The persistent bitmap under the marks.
-    const QImage& baseBitmap() const { return m_bitmap; }
+    const QImage& baseBitmap() const { return m_surface.baseBitmap(); }
     // Gives the box its own copy of the base bitmap first if it still shares the picture's.
-    QImage& writableBitmap();
+    QImage& writableBitmap() { return m_surface.writableBitmap(); }
     // The marks drawn over the base bitmap; cleared by Cls and by a new picture. Whoever shows more
     // columns of it reports them with hDC()->markDirty so that Refresh repaints them.
-    MarkPlane& marks() { return m_marks; }
-    const MarkPlane& marks() const { return m_marks; }
+    MarkPlane& marks() { return m_surface.marks(); }
+    const MarkPlane& marks() const { return m_surface.marks(); }
+    // The box's pixels without the widget.
+    const PictureSurface& surface() const { return m_surface; }
 
 signals:
     // Button state: 1 left, 2 right, 4 middle, or-ed. Shift state: 1 Shift, 2 Ctrl, 4 Alt.
@@ -81,6 +83,7 @@ signals:
     void MouseMove(int16_t button, int16_t shift, float x, float y);
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -89,8 +92,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    QImage blankBitmap(const QSize& size) const;
     QRect visibleArea() const;
+    DeviceGeometry currentGeometry() const;
     DevicePixelMap pixelMap() const;
     QPoint containerOrigin() const;
     QSize containerSize() const;
@@ -103,26 +106,16 @@ private:
     bool passOn(QMouseEvent* event, QPointF at);
     std::optional<QPointF> pointerOnOwnPixels(QMouseEvent* event);
     void resetBitmap();
-    bool canReuseBitmap() const;
-    void copyPictureIntoBitmap();
 
-    // The device geometry, and the logical geometry and scale factor it belongs to; when either
-    // changed from outside, the device geometry is taken anew from the logical one.
-    mutable QRect m_device;
-    mutable QRect m_deviceFor;
-    mutable qreal m_ratioFor = 0;
+    // The device geometry as last set or followed; when the logical geometry or the scale factor
+    // changed from outside, the current one is taken anew from the logical one (currentGeometry)
+    // and kept at the next move, resize or change of screen.
+    DeviceGeometry m_geometry;
 
     // The box inside that the pointer was passed on to at a press, until the release.
     QPointer<PictureBox> m_pressedBox;
 
-    QImage m_picture;
-    QImage m_bitmap;
-    MarkPlane m_marks;
-    DeviceContext m_dc{*this};
-    QColor m_backColor;
-    bool m_autoRedraw = false;
+    PictureSurface m_surface;
+    DeviceContext m_dc{m_surface};
     bool m_autoSize = false;
 };
-
-// Rounds to the nearest integer, a half going to the even neighbour.
-int roundToInt(double value);

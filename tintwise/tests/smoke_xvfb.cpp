@@ -7,7 +7,7 @@
 // sanitizer build, a report makes it non-zero). Run under xvfb-run; the program's path is the
 // first argument, and a screen scale factor for the program (QT_SCALE_FACTOR) the optional second:
 // the window and its controls grow by it, the picture keeps one pixel per screen pixel.
-#include "tintwise/tests/XDriver.h"
+#include "testsupport/XDriver.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -4,6 +4,7 @@
 // choice and its UTF-8 round trip.
 #include "tintwise/cCd.h"
 #include "tintwise/platform/CommonDialog.h"
+#include "tintwise/platform/CommonDialogTesting.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -148,7 +149,7 @@ bool makeFiles(const QString& dir, const QStringList& names)
 
 } // namespace
 
-class tst_cCd : public QObject {
+class TestCCd : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase()
@@ -814,8 +815,8 @@ private slots:
     }
 
 private:
-    QTemporaryDir m_temp{QDir::tempPath() + u"/tst_cCd-XXXXXX"_s};
+    QTemporaryDir m_temp{QDir::tempPath() + u"/TestCCd-XXXXXX"_s};
 };
 
-QTEST_MAIN(tst_cCd)
+QTEST_MAIN(TestCCd)
 #include "tst_cCd.moc"

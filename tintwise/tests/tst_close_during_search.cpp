@@ -4,11 +4,12 @@
 // while the search runs, and the window refuses it with "in process...", every time. The search
 // runs over columns that lie outside the viewport, where it has nothing to paint. Run under
 // xvfb-run.
-#include "picturefile/tests/PictureFixtures.h"
+#include "testsupport/PictureFixtures.h"
+#include "testsupport/XDriver.h"
 #include "tintwise/frmMain.h"
 #include "tintwise/platform/CommonDialog.h"
 #include "tintwise/platform/MessageBox.h"
-#include "tintwise/tests/XDriver.h"
+#include "tintwise/platform/MessageBoxTesting.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

@@ -2,12 +2,15 @@
 // A file dropped on the window opens as Open does: which drags the window takes, that a taken one
 // changes what Open changes, that a refused file gets Open's own message and loses nothing, and
 // that nothing is taken while Open could not be pressed.
-#include "appsupport/tests/FileDrops.h"
-#include "picturefile/tests/PictureFixtures.h"
+#include "testsupport/FileDrops.h"
+#include "testsupport/PictureFixtures.h"
+#include "testsupport/TintwiseHarness.h"
 #include "tintwise/frmMain.h"
 #include "tintwise/PhotoOpening.h"
 #include "tintwise/platform/CommonDialog.h"
+#include "tintwise/platform/CommonDialogTesting.h"
 #include "tintwise/platform/MessageBox.h"
+#include "tintwise/platform/MessageBoxTesting.h"
 
 #include <QFile>
 #include <QMessageBox>
@@ -67,9 +70,7 @@ private slots:
         // Open's dialog, answered as a user would; a drop must never reach it.
         setOpenFileNameHandler([this](OPENFILENAMEA& ofn) {
             ++m_dialogs;
-            const QByteArray path = m_answer.toUtf8();
-            std::memcpy(ofn.lpstrFile, path.constData(), size_t(path.size()) + 1);
-            return m_answer.isEmpty() ? 0 : 1;
+            return answerOpenDialog(ofn, m_answer);
         });
     }
     void cleanup()

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The two searches, driven through the window's own buttons and settings.
+#include "testsupport/SearchSettingRows.h"
 #include "tintwise/frmMain.h"
+#include "tintwise/marking/MarkPlane.h"
+#include "tintwise/marking/MarkPlaneTesting.h"
 #include "tintwise/modColorConvert2.h"
 #include "tintwise/platform/Colour.h"
-#include "tintwise/platform/MarkPlane.h"
 #include "tintwise/platform/MessageBox.h"
-#include "tintwise/tests/SearchSettingRows.h"
+#include "tintwise/platform/MessageBoxTesting.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -333,9 +335,9 @@ private slots:
         QCOMPARE(window.PicPhoto->bitmap().pixel(0, 0), kRed);
         showPicture(window, picture); // a new size: the marks need fresh memory
 
-        MarkPlane::SimulateNoMemory(true);
+        simulateMarkPlaneOutOfMemory(true);
         window.cmdBt[search]->click();
-        MarkPlane::SimulateNoMemory(false);
+        simulateMarkPlaneOutOfMemory(false);
 
         QCOMPARE(m_messages, QStringList{QStringLiteral("There is not enough memory to mark this "
                                                         "picture (3 x 2 pixels).")});

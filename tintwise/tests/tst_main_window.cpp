@@ -4,7 +4,9 @@
 #include "tintwise/frmMain.h"
 #include "tintwise/platform/Application.h"
 #include "tintwise/platform/CommonDialog.h"
+#include "tintwise/platform/CommonDialogTesting.h"
 #include "tintwise/platform/MessageBox.h"
+#include "tintwise/platform/MessageBoxTesting.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -2,14 +2,17 @@
 // Open through the window's command: the dialog it shows, what a good file changes, that a file
 // that cannot be loaded (or loads damaged) is reported without losing what is on screen, and that
 // the next picture goes into the memory of the one on screen, which comes back if it fails.
-#include "appsupport/tests/ScreenPointer.h"
 #include "picturefile/JpegDecoder.h"
 #include "picturefile/RegularFile.h"
-#include "picturefile/tests/PictureFixtures.h"
+#include "testsupport/PictureFixtures.h"
+#include "testsupport/ScreenPointer.h"
+#include "testsupport/TintwiseHarness.h"
 #include "tintwise/frmMain.h"
+#include "tintwise/marking/PictureLoading.h"
 #include "tintwise/platform/CommonDialog.h"
+#include "tintwise/platform/CommonDialogTesting.h"
 #include "tintwise/platform/MessageBox.h"
-#include "tintwise/platform/PictureLoading.h"
+#include "tintwise/platform/MessageBoxTesting.h"
 #include "tintwise/StillStandIn.h"
 
 #include <QBuffer>
@@ -59,11 +62,7 @@ private slots:
         setOpenFileNameHandler([this](OPENFILENAMEA& ofn) {
             m_asked = ofn;
             m_filter = QByteArray(ofn.lpstrFilter, 24);
-            if (m_answer.isNull())
-                return 0;
-            const QByteArray path = m_answer.toUtf8();
-            std::memcpy(ofn.lpstrFile, path.constData(), size_t(path.size()) + 1);
-            return 1;
+            return answerOpenDialog(ofn, m_answer);
         });
     }
     void cleanup()

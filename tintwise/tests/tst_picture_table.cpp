@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: MIT
 // The shared table of picture files through Tintwise's loading: each file opens, warns or is
 // refused as the table says (in the words Open shows), with exactly the picture reader's pixels.
-#include "picturefile/tests/PictureFileTable.h"
+#include "testsupport/PictureFileTable.h"
+#include "tintwise/marking/PictureLoading.h"
+#include "tintwise/marking/PictureLoadingLimits.h"
 #include "tintwise/PhotoOpening.h"
-#include "tintwise/platform/PictureLoading.h"
-#include "tintwise/platform/PictureLoadingLimits.h"
 
 #include <QFile>
 #include <QtTest>
 
-class tst_PictureTable : public QObject {
+class TestPictureTable : public QObject {
     Q_OBJECT
 
     picturefixtures::FixtureFolder m_dir;
@@ -43,5 +43,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_PictureTable)
+QTEST_GUILESS_MAIN(TestPictureTable)
 #include "tst_picture_table.moc"

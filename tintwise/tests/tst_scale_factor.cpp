@@ -3,9 +3,10 @@
 // grow with the screen, the picture and its marks are drawn one picture pixel per device pixel, and
 // the inspector and panning work in device pixels, so a marked pixel and the caption are checked at
 // known device positions of the window.
-#include "appsupport/tests/ScreenPointer.h"
+#include "testsupport/ScreenPointer.h"
 #include "tintwise/frmMain.h"
 #include "tintwise/platform/MessageBox.h"
+#include "tintwise/platform/MessageBoxTesting.h"
 
 #include <QPaintEvent>
 #include <QPushButton>

@@ -3,12 +3,15 @@
 // translator installed that marks what it translates, the window, its caption, the dialog and the
 // messages show nothing unmarked but numbers, paths and the maker's names; and every text looked
 // up is in translations/tintwise.ts.
-#include "appsupport/tests/MarkingTranslator.h"
-#include "picturefile/tests/PictureFixtures.h"
+#include "testsupport/MarkingTranslator.h"
+#include "testsupport/PictureFixtures.h"
+#include "testsupport/TintwiseHarness.h"
 #include "tintwise/cCd.h"
 #include "tintwise/frmMain.h"
 #include "tintwise/platform/CommonDialog.h"
+#include "tintwise/platform/CommonDialogTesting.h"
 #include "tintwise/platform/MessageBox.h"
+#include "tintwise/platform/MessageBoxTesting.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -149,11 +152,7 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(content);
         }
-        setOpenFileNameHandler([path](OPENFILENAMEA& ofn) {
-            const QByteArray bytes = path.toUtf8();
-            std::memcpy(ofn.lpstrFile, bytes.constData(), size_t(bytes.size()) + 1);
-            return 1;
-        });
+        setOpenFileNameHandler([path](OPENFILENAMEA& ofn) { return answerOpenDialog(ofn, path); });
         frmMain window;
         window.show();
         window.cmdBt[0]->click();
@@ -178,13 +177,11 @@ private slots:
     // Runs last: every text looked up above is in the translation source.
     void everyTextIsInTheTranslationSource()
     {
-        QString error;
-        const auto source = translation_testing::readTranslationSource(TINTWISE_TS, &error);
-        QVERIFY2(error.isEmpty(), qPrintable(error));
         const auto used = m_translator.used();
         QVERIFY(used.size() > 20);
-        const QString missing = translation_testing::missingFrom(source, used);
-        QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("not in tintwise.ts:\n") + missing));
+        const QString missing =
+            translation_testing::notInTranslationSources(used, TRANSLATION_SOURCES);
+        QVERIFY2(missing.isEmpty(), qPrintable(missing));
     }
 
 private:

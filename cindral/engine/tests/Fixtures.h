@@ -2,7 +2,7 @@
 #pragma once
 // Small panel files for the engine's tests, written into a temporary directory; the BMP writers
 // come from the picture reader's fixtures.
-#include "picturefile/tests/PictureFixtures.h"
+#include "testsupport/PictureFixtures.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -55,8 +55,8 @@ inline bool Write(const QString& path, const QByteArray& bytes)
 
 // BMP files are written by the picture reader's fixtures.
 namespace bmpfiles {
-using picturefixtures::Bmp;
-using picturefixtures::Palette;
-using picturefixtures::Put16;
-using picturefixtures::Put32;
+using picturefixtures::bmpFile;
+using picturefixtures::bmpPalette;
+using picturefixtures::putLe16;
+using picturefixtures::putLe32;
 } // namespace bmpfiles

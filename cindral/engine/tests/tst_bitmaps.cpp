@@ -5,8 +5,6 @@
 #include "cindral/engine/tests/Fixtures.h"
 
 #include <QApplication>
-#include <QBuffer>
-#include <QImageWriter>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
@@ -53,12 +51,10 @@ QVector<uint32_t> LoadPixels(const QString& file, int32_t* status, int* width = 
 
 QByteArray Jpeg(const QImage& image, int quality = 90)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
-    writer.setQuality(quality);
-    return writer.write(image) ? bytes : QByteArray();
+    picturefixtures::JpegOptions options;
+    options.quality = quality;
+    options.subsampled = true;
+    return picturefixtures::encodeJpeg(image, options);
 }
 
 // An APP1 "Exif" segment holding only the orientation tag, put right after the SOI marker.
@@ -72,7 +68,7 @@ QByteArray WithOrientation(const QByteArray& jpeg, int orientation)
                                                   "00000000");
     const QByteArray payload = QByteArray("Exif\0\0", 6) + tiff;
     QByteArray segment = QByteArray::fromHex("ffe1");
-    Put16(segment, 0);
+    putLe16(segment, 0);
     segment[2] = char((payload.size() + 2) >> 8);
     segment[3] = char((payload.size() + 2) & 0xFF);
     return jpeg.left(2) + segment + payload + jpeg.mid(2);
@@ -91,7 +87,7 @@ QByteArray Rows24(const QVector<uint32_t>& rgb, int width) // rows as given, pad
 
 } // namespace
 
-class tst_Bitmaps : public QObject {
+class TestBitmaps : public QObject {
     Q_OBJECT
     QTemporaryDir m_dir;
 
@@ -109,51 +105,51 @@ private slots:
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QVector<uint32_t>>("expected"); // top row first
         const uint32_t a = 0x102030, b = 0xA0B0C0, c = 0x445566;
-        QTest::newRow("1 bit, palette") << Bmp(3, 2, 1, 0, Palette({a, b}),
-                                               QByteArray::fromHex("a0000000"
-                                                                   "60000000"))
+        QTest::newRow("1 bit, palette") << bmpFile(3, 2, 1, 0, bmpPalette({a, b}),
+                                                   QByteArray::fromHex("a0000000"
+                                                                       "60000000"))
                                         << QVector<uint32_t>{a, b, b, b, a, b};
-        QTest::newRow("4 bits, palette") << Bmp(3, 2, 4, 0, Palette({a, b, c}),
-                                                QByteArray::fromHex("11200000"
-                                                                    "20100000"))
+        QTest::newRow("4 bits, palette") << bmpFile(3, 2, 4, 0, bmpPalette({a, b, c}),
+                                                    QByteArray::fromHex("11200000"
+                                                                        "20100000"))
                                          << QVector<uint32_t>{c, a, b, b, b, c};
         QVector<uint32_t> grays;
         for (uint32_t i = 0; i < 256; ++i)
             grays << (i * 0x010101);
-        QTest::newRow("8 bits, grayscale") << Bmp(2, 2, 8, 0, Palette(grays),
-                                                  QByteArray::fromHex("80070000"
-                                                                      "00ff0000"))
+        QTest::newRow("8 bits, grayscale") << bmpFile(2, 2, 8, 0, bmpPalette(grays),
+                                                      QByteArray::fromHex("80070000"
+                                                                          "00ff0000"))
                                            << QVector<uint32_t>{0, 0xFFFFFF, 0x808080, 0x070707};
         QTest::newRow("8 bits, index past the palette")
-            << Bmp(2, 1, 8, 0, Palette({a, b}), QByteArray::fromHex("01050000"), 2)
+            << bmpFile(2, 1, 8, 0, bmpPalette({a, b}), QByteArray::fromHex("01050000"), 2)
             << QVector<uint32_t>{b, 0};
         // 16-bit channels are widened by shifting (5 bits: 31 -> 248), as Qt's reader does.
-        QTest::newRow("16 bits, 5-5-5") << Bmp(3, 1, 16, 0, {},
-                                               QByteArray::fromHex("ff7f"
-                                                                   "007c"
-                                                                   "0100"
-                                                                   "0000"))
+        QTest::newRow("16 bits, 5-5-5") << bmpFile(3, 1, 16, 0, {},
+                                                   QByteArray::fromHex("ff7f"
+                                                                       "007c"
+                                                                       "0100"
+                                                                       "0000"))
                                         << QVector<uint32_t>{0xF8F8F8, 0xF80000, 0x000008};
         QByteArray masks565;
-        Put32(masks565, 0xF800), Put32(masks565, 0x07E0), Put32(masks565, 0x001F);
-        QTest::newRow("16 bits, 5-6-5 masks") << Bmp(2, 1, 16, 3, masks565,
-                                                     QByteArray::fromHex("e007"
-                                                                         "1f00"))
+        putLe32(masks565, 0xF800), putLe32(masks565, 0x07E0), putLe32(masks565, 0x001F);
+        QTest::newRow("16 bits, 5-6-5 masks") << bmpFile(2, 1, 16, 3, masks565,
+                                                         QByteArray::fromHex("e007"
+                                                                             "1f00"))
                                               << QVector<uint32_t>{0x00FC00, 0x0000F8};
         QTest::newRow("24 bits, bottom-up")
-            << Bmp(2, 2, 24, 0, {}, Rows24({c, a, b, c}, 2)) << QVector<uint32_t>{b, c, c, a};
+            << bmpFile(2, 2, 24, 0, {}, Rows24({c, a, b, c}, 2)) << QVector<uint32_t>{b, c, c, a};
         QTest::newRow("24 bits, top-down")
-            << Bmp(2, -2, 24, 0, {}, Rows24({c, a, b, c}, 2)) << QVector<uint32_t>{c, a, b, c};
-        QTest::newRow("32 bits") << Bmp(2, 1, 32, 0, {},
-                                        QByteArray::fromHex("30201099"
-                                                            "c0b0a000"))
+            << bmpFile(2, -2, 24, 0, {}, Rows24({c, a, b, c}, 2)) << QVector<uint32_t>{c, a, b, c};
+        QTest::newRow("32 bits") << bmpFile(2, 1, 32, 0, {},
+                                            QByteArray::fromHex("30201099"
+                                                                "c0b0a000"))
                                  << QVector<uint32_t>{a, b};
-        QTest::newRow("RLE8") << Bmp(3, 2, 8, 1, Palette({a, b, c}),
-                                     QByteArray::fromHex("0301"
-                                                         "0000"
-                                                         "0003020001"
-                                                         "00"
-                                                         "0001"))
+        QTest::newRow("RLE8") << bmpFile(3, 2, 8, 1, bmpPalette({a, b, c}),
+                                         QByteArray::fromHex("0301"
+                                                             "0000"
+                                                             "0003020001"
+                                                             "00"
+                                                             "0001"))
                               << QVector<uint32_t>{c, a, b, b, b, b};
     }
 
@@ -234,7 +230,7 @@ private slots:
         const uint32_t a = 0x102030, b = 0xA0B0C0;
         const QByteArray rows =
             Rows24({a, a, a, a, b, b, b, b, a, b, a, b, b, a, b, a}, 4); // bottom first
-        const QByteArray cut = Bmp(4, 4, 24, 0, {}, rows).left(14 + 40 + 2 * 12 + 5);
+        const QByteArray cut = bmpFile(4, 4, 24, 0, {}, rows).left(14 + 40 + 2 * 12 + 5);
         int32_t status = 0;
         const QVector<uint32_t> pixels = LoadPixels(write("cut.bmp", cut), &status);
         QCOMPARE(status, kBitmapDamaged);
@@ -255,14 +251,14 @@ private slots:
         QTest::newRow("BMP header only")
             << "short.bmp" << QByteArray("BM\x10\0\0\0", 6) << kRtErrDecode;
         QTest::newRow("BMP without pixel data")
-            << "nodata.bmp" << Bmp(2, 2, 24, 0, {}, {}) << kRtErrDecode;
+            << "nodata.bmp" << bmpFile(2, 2, 24, 0, {}, {}) << kRtErrDecode;
         QTest::newRow("BMP, JPEG inside")
-            << "jpeg.bmp" << Bmp(2, 2, 24, 4, {}, QByteArray(16, 0)) << kRtErrUnsupportedFormat;
+            << "jpeg.bmp" << bmpFile(2, 2, 24, 4, {}, QByteArray(16, 0)) << kRtErrUnsupportedFormat;
         QTest::newRow("BMP, absurd size")
-            << "huge.bmp" << Bmp(0x7FFFFFFF, -0x7FFFFFFF, 24, 0, {}, QByteArray(16, 0))
+            << "huge.bmp" << bmpFile(0x7FFFFFFF, -0x7FFFFFFF, 24, 0, {}, QByteArray(16, 0))
             << kRtErrTooLarge;
         QTest::newRow("BMP, height INT32_MIN")
-            << "min.bmp" << Bmp(4, INT32_MIN, 24, 0, {}, QByteArray(16, 0)) << kRtErrDecode;
+            << "min.bmp" << bmpFile(4, INT32_MIN, 24, 0, {}, QByteArray(16, 0)) << kRtErrDecode;
         // A real JPEG whose frame header claims 65000 x 65000: refused before anything is allocated.
         QImage small(8, 8, QImage::Format_RGB32);
         small.fill(Qt::gray);
@@ -307,12 +303,12 @@ private slots:
         QTest::addColumn<qint64>("dataBytes");
         // Headers only: no pixel data is needed, nor read.
         QTest::newRow("1921 x 1080")
-            << Bmp(1921, 1080, 24, 0, {}, {}) << 1921 << 1080 << qint64(1921) * 1080 * 4;
+            << bmpFile(1921, 1080, 24, 0, {}, {}) << 1921 << 1080 << qint64(1921) * 1080 * 4;
         QTest::newRow("1080 x 1920, top-down")
-            << Bmp(1080, -1920, 32, 0, {}, {}) << 1080 << 1920 << qint64(8294400);
-        QTest::newRow("widest") << Bmp(0x7FFFFFFF, 1, 1, 0, {}, {}) << 0x7FFFFFFF << 1
+            << bmpFile(1080, -1920, 32, 0, {}, {}) << 1080 << 1920 << qint64(8294400);
+        QTest::newRow("widest") << bmpFile(0x7FFFFFFF, 1, 1, 0, {}, {}) << 0x7FFFFFFF << 1
                                 << qint64(0x7FFFFFFF) * 4;
-        QTest::newRow("absurd, saturates") << Bmp(0x7FFFFFFF, -0x7FFFFFFF, 8, 0, {}, {})
+        QTest::newRow("absurd, saturates") << bmpFile(0x7FFFFFFF, -0x7FFFFFFF, 8, 0, {}, {})
                                            << 0x7FFFFFFF << 0x7FFFFFFF << qint64(INT64_MAX);
         QImage image(24, 10, QImage::Format_RGB32);
         image.fill(Qt::darkGreen);
@@ -336,5 +332,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_Bitmaps)
+QTEST_MAIN(TestBitmaps)
 #include "tst_bitmaps.moc"

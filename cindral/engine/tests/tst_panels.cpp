@@ -61,7 +61,7 @@ const CallbackEntry kCallbacks[] = {RT_CALLBACK(onButton), RT_CALLBACK(onCanvas)
 
 } // namespace
 
-class tst_Panels : public QObject {
+class TestPanels : public QObject {
     Q_OBJECT
     QTemporaryDir m_dir;
     int32_t m_panel = 0;
@@ -337,7 +337,7 @@ private slots:
         // 3 x 2, 24 bits, bottom row first; blue 0x20.. on the top row, 0x30.. on the bottom one.
         const QByteArray rows = QByteArray::fromHex("300000310000320000000000"
                                                     "200000210000220000000000");
-        QVERIFY(Write(path("3x2.bmp"), bmpfiles::Bmp(3, 2, 24, 0, {}, rows)));
+        QVERIFY(Write(path("3x2.bmp"), bmpfiles::bmpFile(3, 2, 24, 0, {}, rows)));
         int32_t bitmap = 0;
         QCOMPARE(GetBitmapFromFile(path("3x2.bmp").toUtf8().constData(), &bitmap), 0);
 
@@ -512,5 +512,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_Panels)
+QTEST_MAIN(TestPanels)
 #include "tst_panels.moc"

@@ -3,14 +3,14 @@
 // or is refused as the table says, with exactly the picture reader's pixels at depth 32.
 #include "cindral/engine/EngineFiles.h"
 #include "cindral/engine/RunTime.h"
-#include "picturefile/tests/PictureFileTable.h"
+#include "testsupport/PictureFileTable.h"
 
 #include <QFile>
 #include <QtTest>
 
 #include <cstring>
 
-class tst_PictureTable : public QObject {
+class TestPictureTable : public QObject {
     Q_OBJECT
 
     picturefixtures::FixtureFolder m_dir;
@@ -54,5 +54,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_PictureTable)
+QTEST_MAIN(TestPictureTable)
 #include "tst_picture_table.moc"

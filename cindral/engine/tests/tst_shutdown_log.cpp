@@ -58,7 +58,7 @@ int NeverRuns(void*)
 
 } // namespace
 
-class tst_ShutdownLog : public QObject {
+class TestShutdownLog : public QObject {
     Q_OBJECT
     QTemporaryDir m_dir;
     int32_t m_panel = 0;
@@ -113,5 +113,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_ShutdownLog)
+QTEST_MAIN(TestShutdownLog)
 #include "tst_shutdown_log.moc"

@@ -118,7 +118,7 @@ int waitForSelf(void*)
 
 } // namespace
 
-class tst_Threads : public QObject {
+class TestThreads : public QObject {
     Q_OBJECT
     QTemporaryDir m_dir;
 
@@ -345,5 +345,5 @@ private slots:
     void cleanupTestCase() { schedule(popup); }
 };
 
-QTEST_MAIN(tst_Threads)
+QTEST_MAIN(TestThreads)
 #include "tst_threads.moc"

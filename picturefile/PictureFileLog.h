@@ -1,0 +1,7 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// The picture reader's log: the fallbacks it takes (pages faulted in by the writer alone).
+// Off by default; QT_LOGGING_RULES="picturefile.info=true" shows them.
+#include <QLoggingCategory>
+
+Q_DECLARE_LOGGING_CATEGORY(lcPictureFile)

@@ -1,0 +1,209 @@
+// SPDX-License-Identifier: MIT
+#pragma once
+// One answer per file: the crafted files that both programs must read alike, with what each must
+// make of them. Each program's test runs this table through its own loading and checks that it
+// opens, warns or refuses as the row says, with exactly the pixels the picture reader gives and,
+// where the row has one, the picture it expects.
+#include "picturefile/PictureFailure.h"
+#include "picturefile/PictureFile.h"
+#include "testsupport/PictureFixtures.h"
+
+#include <QImage>
+#include <QPoint>
+#include <QString>
+#include <QtTest>
+
+#include <climits>
+
+namespace picturefiletable {
+
+enum Verdict { Opens, OpensDamaged, Refused };
+
+using picturefile::kMissingPixelColour;
+
+// A picture from rows of 0xRRGGBB values, top row first.
+inline QImage pictureOf(int width, const QList<QRgb>& pixels)
+{
+    QImage image(width, int(pixels.size()) / width, QImage::Format_RGB32);
+    for (int i = 0; i < pixels.size(); ++i)
+        image.setPixel(i % width, i / width, 0xff000000 | pixels[i]);
+    return image;
+}
+
+// Columns: bytes, verdict, the picture expected (null: only "as the picture reader gives it"),
+// its tolerance per channel, a word each program's message must hold ("" for none), and the
+// failure code the picture reader gives (for refused files).
+inline void addColumns()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("verdict");
+    QTest::addColumn<QImage>("expected");
+    QTest::addColumn<int>("tolerance");
+    QTest::addColumn<QString>("mention");
+    QTest::addColumn<int>("failure");
+}
+
+inline void addRows()
+{
+    using namespace picturefixtures;
+    using picturefile::Failure;
+    const QRgb a = 0x102030, b = 0xa0b0c0, c = 0x445566, d = 0x00ff00;
+    const QRgb g = kMissingPixelColour & 0xffffff;
+    auto row = [](const char* name, const QByteArray& bytes, Verdict verdict,
+                  const QImage& expected, int tolerance, const char* mention,
+                  Failure failure = Failure::None) {
+        QTest::newRow(name) << bytes << int(verdict) << expected << tolerance
+                            << QString::fromLatin1(mention) << int(failure);
+    };
+
+    // ---- JPEG
+    const QImage corners = cornerFixture();
+    row("JPEG, baseline", encodeJpeg(corners), Opens, corners, 16, "");
+    const QImage gradient = gradientFixture(64, 48);
+    const QByteArray baseline = encodeJpeg(gradient);
+    row("JPEG cut short", baseline.left(baseline.size() * 6 / 10), OpensDamaged, QImage(), 0,
+        "damaged");
+    for (int orientation = 2; orientation <= 8; ++orientation) {
+        JpegOptions exif;
+        exif.app1.append(exifPayload(orientation, orientation % 2 == 0));
+        const QByteArray name = "JPEG, Exif orientation " + QByteArray::number(orientation);
+        row(name.constData(), encodeJpeg(corners, exif), Opens,
+            orientedWithQt(corners, orientation), 16, "");
+    }
+    // Inverted CMYK as Adobe writes it (C', M', Y', K' in the red, green, blue and alpha bytes)
+    // and the colours it stands for: R = C' * K' / 255 and so on.
+    QImage cmykStored(3, 1, QImage::Format_ARGB32);
+    cmykStored.setPixel(0, 0, qRgba(255, 0, 0, 255));
+    cmykStored.setPixel(1, 0, qRgba(255, 255, 255, 128));
+    cmykStored.setPixel(2, 0, qRgba(200, 100, 50, 255));
+    JpegOptions cmyk;
+    cmyk.kind = JpegKind::Cmyk;
+    row("JPEG, CMYK", encodeJpeg(cmykStored, cmyk), Opens,
+        pictureOf(3, {0xff0000, 0x808080, 0xc86432}), 16, "");
+    // 3,000 scans over a 1920 x 1080 picture: refused at the scan limit, long before the end.
+    QImage flat(1920, 1080, QImage::Format_RGB32);
+    flat.fill(qRgb(90, 120, 150));
+    row("JPEG 1920 x 1080 with 3000 scans", progressiveWithScans(3000, flat), Refused, QImage(), 0,
+        "scans", Failure::TooManyScans);
+    row("PNG named .jpg", encodeWithQt(corners, "PNG"), Opens, corners, 0, "");
+    // Found by the picture fuzz target: 65 bytes whose text chunk declares 2 GB, which libpng
+    // took memory for and cleared before it reached the end of the file.
+    row("PNG, 65 bytes with a text chunk of 2 GB",
+        QByteArray::fromHex("89504e470d0a1a0a0000000d494844520000000300000002080200000012"
+                            "16f14d000000087048597300000e00008010ff4f17a2127cd757bc744558"
+                            "740049454e"),
+        Refused, QImage(), 0, "", Failure::DamagedHeader);
+
+    // ---- BMP, whole and damaged
+    const QImage tall = gradientFixture(3, 4);
+    const QByteArray whole24 = encodeBmp(tall, 24, false);
+    const int stride24 = 12;
+    const int pixelStart = int(whole24.size()) - 4 * stride24;
+    QImage cutExpected = tall;
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x)
+            cutExpected.setPixel(x, y, kMissingPixelColour);
+    row("BMP cut short after 2 rows and a half", whole24.left(pixelStart + 2 * stride24 + 6),
+        OpensDamaged, cutExpected, 0, "gray");
+    row("BMP cut short inside its first row", whole24.left(pixelStart + 6), Refused, QImage(), 0,
+        "", Failure::NoPixelData);
+    row("BMP 16-bit 5-5-5",
+        bmpFile(3, 1, 16, 0, {},
+                QByteArray::fromHex("ff7f"
+                                    "007c"
+                                    "0100"
+                                    "0000")),
+        Opens, pictureOf(3, {0xf8f8f8, 0xf80000, 0x000008}), 0, "");
+
+    // ---- BMP, run-length
+    row("BMP RLE8, whole",
+        bmpFile(3, 2, 8, 1, bmpPalette({a, b, c}),
+                QByteArray::fromHex("0301"
+                                    "0000"
+                                    "0003020001"
+                                    "00"
+                                    "0001"),
+                3),
+        Opens, pictureOf(3, {c, a, b, b, b, b}), 0, "");
+    row("BMP RLE4, whole",
+        bmpFile(4, 1, 4, 2, bmpPalette({a, b, c}),
+                QByteArray::fromHex("0412"
+                                    "0001"),
+                3),
+        Opens, pictureOf(4, {b, c, b, c}), 0, "");
+    // Bottom row: 2 pixels, end of line; middle row: a jump of one pixel, 1 pixel, end of bitmap.
+    row("BMP RLE8, pixels left out",
+        bmpFile(4, 3, 8, 1, bmpPalette({a, b, c}),
+                QByteArray::fromHex("0201"
+                                    "0000"
+                                    "00020100"
+                                    "0102"
+                                    "0001"),
+                3),
+        OpensDamaged, pictureOf(4, {g, g, g, g, g, c, g, g, b, b, g, g}), 0, "gray");
+    row("BMP RLE8 cut short",
+        bmpFile(3, 2, 8, 1, bmpPalette({a, b, c}), QByteArray::fromHex("0301"), 3), OpensDamaged,
+        pictureOf(3, {g, g, g, b, b, b}), 0, "gray");
+
+    // ---- BMP palettes
+    row("BMP, 4 palette entries but 1000 colours declared",
+        bmpFile(2, 2, 8, 0, bmpPalette({a, b, c, d}),
+                QByteArray::fromHex("00010000"
+                                    "02030000"),
+                1000),
+        Opens, pictureOf(2, {c, d, a, b}), 0, "");
+    row("BMP 4-bit, 3 palette entries and the count left at 0",
+        bmpFile(3, 2, 4, 0, bmpPalette({a, b, c}),
+                QByteArray::fromHex("11200000"
+                                    "20100000")),
+        Opens, pictureOf(3, {c, a, b, b, b, c}), 0, "");
+
+    // ---- BMP headers that promise what the file does not hold
+    row("BMP 1921 x 1080 with 10 bytes of pixels",
+        bmpFile(1921, 1080, 24, 0, {}, QByteArray(10, '\x7f')), Refused, QImage(), 0, "",
+        Failure::NoPixelData);
+    row("BMP 5000 x 5000 with 10 bytes of pixels",
+        bmpFile(5000, 5000, 24, 0, {}, QByteArray(10, '\x7f')), Refused, QImage(), 0, "",
+        Failure::NoPixelData);
+    QByteArray farOffset = bmpFile(2, 2, 24, 0, {}, QByteArray(16, '\x7f'));
+    farOffset[10] = char(0x10);
+    farOffset[11] = char(0x27); // pixels at 10000, past the end
+    row("BMP, pixel offset past the end", farOffset, Refused, QImage(), 0, "",
+        Failure::NoPixelData);
+    row("BMP, height -2147483648", bmpFile(4, INT_MIN, 24, 0, {}, QByteArray(16, 0)), Refused,
+        QImage(), 0, "invalid size", Failure::InvalidSize);
+}
+
+// What a program did with a file, for checkRow.
+struct Outcome {
+    bool opened = false;
+    bool warned = false;
+    QImage image;
+    QString message; // the error, or the warning
+};
+
+// Checks one program's outcome against the row being run and against the picture reader's own
+// result for the same file.
+inline void checkRow(const Outcome& outcome, const picturefile::PictureFile& reference)
+{
+    QFETCH(int, verdict);
+    QFETCH(QImage, expected);
+    QFETCH(int, tolerance);
+    QFETCH(QString, mention);
+    QCOMPARE(outcome.opened, verdict != Refused);
+    QCOMPARE(outcome.warned, verdict == OpensDamaged);
+    QVERIFY2(verdict == Opens || !outcome.message.isEmpty(), "no message");
+    QVERIFY2(outcome.message.contains(mention, Qt::CaseInsensitive), qPrintable(outcome.message));
+    if (verdict == Refused)
+        return;
+    const QString sameAsReader =
+        picturefixtures::firstDifference(outcome.image, reference.image, 0);
+    QVERIFY2(sameAsReader.isEmpty(), qPrintable(sameAsReader));
+    if (!expected.isNull()) {
+        const QString difference =
+            picturefixtures::firstDifference(outcome.image, expected, tolerance);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+}
+
+} // namespace picturefiletable
