@@ -12,8 +12,8 @@
 //
 //   QT_QPA_PLATFORM=offscreen bench_findpixel [--benchmark_repetitions=5]
 #include "bench/BenchPhoto.h"
-#include "tintwise/ClassifyAhead.h"
 #include "tintwise/frmMain.h"
+#include "tintwise/marking/ClassifyAhead.h"
 #include "tintwise/marking/MarkRule.h"
 #include "tintwise/marking/MarkScan.h"
 #include "tintwise/marking/PictureLoading.h"
