@@ -16,6 +16,9 @@
 //
 // Run by e2e_xvfb.sh, which starts the X server:
 //   bench_e2e_xvfb <tintwise binary> [--size 6000x4000] [--runs 7] [--xserver-pid PID]
+//                  [--perf FILE]
+// With --perf FILE, `perf record` samples the program and the X server during the counted searches
+// (and only then) into FILE, for `perf report -i FILE`.
 // With --write-photos DIR it only writes the two photos (photo.jpg, mirror.jpg) into DIR.
 #include "bench/BenchPhoto.h"
 #include "bench/JpegPeer.h"
@@ -53,16 +56,22 @@ namespace {
 // OpenCV's saturation is 0..255: 10 % is 25.5, so the band is 0..25 with "check 0%" ticked.
 const cv::Scalar kLow(0, 0, 0), kHigh(180, 25, 255);
 
-// CPU seconds a process has used so far (user + system, its finished threads included).
+// CPU seconds a process has used so far, to the nanosecond: the time on a processor of each of its
+// threads (/proc/PID/task/*/schedstat). The searches start and end no thread (the pools keep
+// theirs), so the difference over one search is exact; /proc/PID/stat counts in 10 ms ticks, too
+// coarse for a search of 20 ms.
 double processCpu(qint64 pid)
 {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (pid <= 0 || !stat.open(QIODevice::ReadOnly))
+    if (pid <= 0)
         return 0;
-    const QList<QByteArray> fields = stat.readAll().split(')').value(1).trimmed().split(' ');
-    // After the name: state is field 3 of the record, utime 14 and stime 15.
-    return (fields.value(11).toDouble() + fields.value(12).toDouble())
-           / double(sysconf(_SC_CLK_TCK));
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    qint64 nanoseconds = 0;
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile stat(tasks.filePath(task + QStringLiteral("/schedstat")));
+        if (stat.open(QIODevice::ReadOnly))
+            nanoseconds += stat.readAll().split(' ').value(0).toLongLong();
+    }
+    return double(nanoseconds) * 1e-9;
 }
 
 // A click of the left button where the pointer is, or the Return key, sent from this process
@@ -189,7 +198,8 @@ int main(int argc, char* argv[])
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 2)
-        return fail("usage: bench_e2e_xvfb <tintwise> [--size WxH] [--runs N] [--xserver-pid PID]");
+        return fail("usage: bench_e2e_xvfb <tintwise> [--size WxH] [--runs N] [--xserver-pid PID] "
+                    "[--perf FILE]");
     auto option = [&](const char* name, const QString& fallback) {
         const qsizetype at = args.indexOf(QString::fromLatin1(name));
         return at > 0 && at + 1 < args.size() ? args[at + 1] : fallback;
@@ -338,6 +348,15 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "%s: first search %.0f ms\n", s.name, t.wall * 1e3);
     }
 
+    QProcess perf;
+    const QString perfFile = option("--perf", QString());
+    if (!perfFile.isEmpty()) {
+        perf.start(QStringLiteral("perf"), {"record", "-F", "4999", "-g", "-o", perfFile, "-p",
+                                            QStringLiteral("%1,%2").arg(pid).arg(xserver)});
+        if (!perf.waitForStarted())
+            return fail("perf did not start (scripts/deps.sh --bench installs it)");
+        QThread::msleep(1000); // perf is attached before the first counted search
+    }
     std::vector<double> cvWall, cvCpu;
     for (int run = 0; run < runs; ++run)
         for (Search& s : searches) {
@@ -352,6 +371,10 @@ int main(int argc, char* argv[])
             s.cpu.push_back((t.cpu + xCpu) / cv.cpu);
             s.ms.push_back(t.wall * 1e3);
         }
+    if (!perfFile.isEmpty()) {
+        perf.terminate(); // SIGTERM: perf writes its file and ends
+        perf.waitForFinished(60000);
+    }
     const double programPeak = peakResidentMB(QString::number(pid));
 
     // Open over the picture on the screen, alternating between the two photos, the marks of the

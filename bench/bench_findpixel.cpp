@@ -13,10 +13,13 @@
 //   QT_QPA_PLATFORM=offscreen bench_findpixel [--benchmark_repetitions=5]
 #include "bench/BenchPhoto.h"
 #include "tintwise/frmMain.h"
+#include "tintwise/marking/ClassifyAhead.h"
 #include "tintwise/marking/MarkRule.h"
 #include "tintwise/marking/MarkScan.h"
 #include "tintwise/marking/PictureLoading.h"
 #include "tintwise/platform/Application.h"
+#include "tintwise/platform/EventYield.h"
+#include "tintwise/platform/RepaintPacer.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -28,6 +31,7 @@
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include <chrono>
 #include <vector>
 
 namespace {
@@ -128,6 +132,23 @@ void BM_Classify(benchmark::State& state)
     }
 }
 
+// The worker a search starts, alone: the same kernel, in the worker's bands of columns, on its
+// thread; timed until its last column is finished.
+void BM_ClassifyAhead(benchmark::State& state)
+{
+    const SearchSettings setting{0, kRealistic.colourRange, kRealistic.threshold,
+                                 kRealistic.checkZero};
+    const MarkTable table([&](int r, int g, int b) { return markFor(setting, r, g, b); });
+    const MarkClassifier classifier(table);
+    std::vector<MarkTable::Code> codes(size_t(kPhotoSize.width()) * kPhotoSize.height());
+    for (auto _ : state) {
+        ClassifyAhead ahead(photo(), kPhotoSize, classifier, codes.data(), kPhotoSize.width());
+        while (!ahead.waitForColumn(kPhotoSize.width() - 1, std::chrono::milliseconds(100))) {
+        }
+        benchmark::DoNotOptimize(codes.data());
+    }
+}
+
 // Opening a 24-megapixel JPEG (the photo above, written at quality 92), before any search.
 void BM_LoadPicture(benchmark::State& state)
 {
@@ -143,16 +164,31 @@ void BM_LoadPicture(benchmark::State& state)
 }
 
 // The part of a scan that is neither reading nor marking: a column's refresh and the yield, for
-// every column, with the first columns (those in view) really repainted.
+// every column, with the first columns (those in view) really repainted. Argument 0: a refresh
+// and a full yield each column; 1: paced as the search paces them (RepaintPacer, EventYield).
 void BM_RefreshAndYieldPerColumn(benchmark::State& state)
 {
+    using Clock = std::chrono::steady_clock;
     frmMain& w = window();
     PictureBox& box = *w.PicPhoto;
+    const bool paced = state.range(0) != 0;
     for (auto _ : state) {
+        RepaintPacer repaints(box);
+        EventYield events;
         for (int x = 0; x < kPhotoSize.width(); ++x) {
             box.hDC()->markDirty(QRect(x, 0, 1, kPhotoSize.height()));
-            box.Refresh();
-            DoEvents();
+            if (!paced) {
+                box.Refresh();
+                DoEvents();
+                continue;
+            }
+            const Clock::time_point now = Clock::now();
+            repaints.refresh(now);
+            events.yield(now);
+        }
+        if (paced) {
+            repaints.refreshNow(Clock::now());
+            events.yieldNow(Clock::now());
         }
     }
 }
@@ -189,8 +225,14 @@ BENCHMARK(BM_FindPixel_LowSaturation_10_Check0)
     ->UseRealTime()
     ->MinTime(2);
 BENCHMARK(BM_Classify)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_ClassifyAhead)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 BENCHMARK(BM_LoadPicture)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_RefreshAndYieldPerColumn)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RefreshAndYieldPerColumn)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("paced")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_OpenCV_CvtColorInRange)->Arg(51)->Arg(26)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 int main(int argc, char** argv)

@@ -8,6 +8,7 @@
 #include "tintwise/marking/PictureLoading.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QImageWriter>
 #include <QTemporaryDir>
 
@@ -75,11 +76,12 @@ void BM_ReportPicture(benchmark::State& state)
 {
     const ReportSearch search(kLowSaturation);
     QTemporaryDir out;
-    const PictureOutputs outputs = state.range(0)
-                                       ? PictureOutputs{out.filePath(QStringLiteral("marks")),
-                                                        out.filePath(QStringLiteral("masks"))}
-                                       : PictureOutputs{};
-    const InputFile input{photoFile().path, QStringLiteral("photo.jpg")};
+    const PictureOutputs outputs =
+        state.range(0)
+            ? PictureOutputs{QFile::encodeName(out.filePath(QStringLiteral("marks"))), false,
+                             QFile::encodeName(out.filePath(QStringLiteral("masks")))}
+            : PictureOutputs{};
+    const InputFile input{QFile::encodeName(photoFile().path), QByteArrayLiteral("photo")};
     for (auto _ : state) {
         const PictureReport report = reportPicture(input, search, outputs);
         if (report.failed())

@@ -28,15 +28,8 @@ convert=/usr/bin/convert
 [ -x "$convert" ] || { echo "ImageMagick is not installed: scripts/deps.sh --bench" >&2; exit 1; }
 report=$build/report/tintwise-report
 opencv=$build/bench/report_opencv
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-if [ -z "$folder" ]; then
-  folder=$work/photos
-  echo "== making $files photos of $size in $folder"
-  "$build/bench/make_report_photos" "$folder" "$files" "$size"
-fi
-mapfile -t photos < <(find "$folder" -maxdepth 1 -name '*.jpg' | sort | head -n "$files")
-files=${#photos[@]}
+# shellcheck source=bench/report_photos.sh
+source "$(dirname "$0")/report_photos.sh"
 [ "$im_files" -le "$files" ] || im_files=$files
 export QT_QPA_PLATFORM=offscreen
 

@@ -280,6 +280,7 @@ int orientationFromMarkers(j_decompress_ptr cinfo)
 // Everything with a destructor lives here, outside the frames that libjpeg may longjmp into.
 struct DecodeState {
     PictureLimits limits;
+    RowsDecoded rowsDecoded;
     bool headerOnly = false;
     QImage image;
     std::unique_ptr<QRgb[]> band;
@@ -378,6 +379,12 @@ bool readTheRows(jpeg_decompress_struct& cinfo, ErrorManager& err, DecodeState& 
                 QRgb* row = reinterpret_cast<QRgb*>(rows[r]);
                 std::reverse(row, row + width);
             }
+        }
+        if (state.rowsDecoded) {
+            const QRgb* decoded[kBandRows];
+            for (int r = 0; r < count; ++r)
+                decoded[r] = reinterpret_cast<const QRgb*>(rows[r]);
+            state.rowsDecoded(decoded, count, width);
         }
         if (swapsSides)
             placeBand(state.image, orientation, state.band.get(), count, first, width, height);
@@ -521,7 +528,7 @@ QSize JpegDecoding::size() const
     return m_state ? QSize(int(m_state->decode.width), int(m_state->decode.height)) : QSize();
 }
 
-PictureFile JpegDecoding::finish(QImage pixels)
+PictureFile JpegDecoding::finish(QImage pixels, const RowsDecoded& rowsDecoded)
 {
     if (!m_state)
         return m_refusal;
@@ -529,6 +536,7 @@ PictureFile JpegDecoding::finish(QImage pixels)
     if (pixels.size() != size() || pixels.format() != QImage::Format_RGB32)
         pixels = QImage();
     state.decode.image = std::move(pixels);
+    state.decode.rowsDecoded = rowsDecoded;
     const bool decoded = readTheRows(state.cinfo, state.err, state.decode);
     PictureFile result = state.result(decoded);
     m_state.reset();

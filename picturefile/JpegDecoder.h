@@ -46,8 +46,9 @@ public:
     // The upright size (after the Exif orientation), while needsPixels().
     QSize size() const;
     // Decodes every row into `pixels`, an image of size() in Format_RGB32; any other image,
-    // a null one included, is a picture that cannot be held (Failure::NotEnoughMemory).
-    PictureFile finish(QImage pixels);
+    // a null one included, is a picture that cannot be held (Failure::NotEnoughMemory). Every
+    // few rows are handed to `rowsDecoded`, when one is given, as soon as they are decoded.
+    PictureFile finish(QImage pixels, const RowsDecoded& rowsDecoded = {});
 
 private:
     std::unique_ptr<State> m_state;

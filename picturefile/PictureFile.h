@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace picturefile {
@@ -41,6 +42,12 @@ struct PictureLimits {
     int maxSide = 0;      // pixels on either side
     qint64 maxPixels = 0; // width x height
 };
+
+// Told of a JPEG's pixels as the decoder finishes them, a few rows at a time, while they are still
+// in the processor's cache: rows[0] to rows[count - 1] each hold `width` pixels of the picture as
+// it is returned, before the Exif orientation puts them in place (the rows of a turned picture
+// become its columns). Called on the decoding thread, and only for JPEG files; it must not throw.
+using RowsDecoded = std::function<void(const QRgb* const* rows, int count, int width)>;
 
 struct PictureFile {
     QImage image; // Format_RGB32, upright; null when the file gave no picture
@@ -100,8 +107,9 @@ public:
     QSize size() const;
     // The second step: every pixel written into `pixels` (an image of size() in Format_RGB32;
     // any other, a null one included, is a picture that cannot be held). Without needsPixels(),
-    // the result of the first step.
-    PictureFile finish(QImage pixels);
+    // the result of the first step. A JPEG's rows are handed to `rowsDecoded`, when one is given,
+    // as they are decoded.
+    PictureFile finish(QImage pixels, const RowsDecoded& rowsDecoded = {});
     // The same into fresh memory (on large pages where the system allows).
     PictureFile finish();
 

@@ -206,12 +206,12 @@ QSize PictureReading::size() const
     return needsPixels() ? m_parts->jpeg.size() : QSize();
 }
 
-PictureFile PictureReading::finish(QImage pixels)
+PictureFile PictureReading::finish(QImage pixels, const RowsDecoded& rowsDecoded)
 {
     if (!m_parts)
         return PictureFile();
-    PictureFile result =
-        needsPixels() ? m_parts->jpeg.finish(std::move(pixels)) : std::move(m_parts->done);
+    PictureFile result = needsPixels() ? m_parts->jpeg.finish(std::move(pixels), rowsDecoded)
+                                       : std::move(m_parts->done);
     m_parts.reset();
     return result;
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "report/PictureReport.h"
 
+#include "picturefile/LargeImage.h"
 #include "report/MarkFiles.h"
 #include "tintwise/marking/MarkPlane.h"
 #include "tintwise/marking/PictureLoading.h"
@@ -22,22 +23,65 @@ bool classifyIntoPlane(const QImage& picture, const ReportSearch& search, MarkPl
     return true;
 }
 
-// Only the counts (and a thumbnail's marks, when `marks` is given): one row of codes at a time,
-// no plane.
+// The counts and a thumbnail's marks, one row of codes at a time, upright, no plane.
 std::array<qint64, 4> countByRows(const QImage& picture, const ReportSearch& search,
-                                  ThumbnailMarks* marks)
+                                  ThumbnailMarks& marks)
 {
     std::array<qint64, 4> byCode{};
     std::vector<MarkTable::Code> codes(size_t(picture.width()));
     for (int y = 0; y < picture.height(); ++y) {
         search.classifier().classify(reinterpret_cast<const QRgb*>(picture.constScanLine(y)),
                                      picture.width(), codes.data());
-        if (marks)
-            marks->addRow(y, codes.data(), byCode);
-        else
-            ReportSearch::tally(codes.data(), picture.width(), byCode);
+        marks.addRow(y, codes.data(), byCode);
     }
     return byCode;
+}
+
+// Only the counts, no codes and no plane: the rows are counted as the decoder hands them over,
+// while they are still in the cache (counts do not depend on where a pixel ends up).
+class RowCounter {
+public:
+    explicit RowCounter(const ReportSearch& search) : m_search(search) { }
+
+    void count(const QRgb* const* rows, int count, int width)
+    {
+        for (int r = 0; r < count; ++r)
+            m_search.classifier().count(rows[r], width, m_byCode);
+        m_pixels += qint64(count) * width;
+    }
+    // The counts of the picture: those of the rows handed over when they were the whole picture
+    // (a JPEG), else counted from the picture now.
+    std::array<qint64, 4> of(const QImage& picture)
+    {
+        if (m_pixels != qint64(picture.width()) * picture.height()) {
+            m_byCode = {};
+            m_pixels = 0;
+            for (int y = 0; y < picture.height(); ++y) {
+                const QRgb* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+                count(&row, 1, picture.width());
+            }
+        }
+        return m_byCode;
+    }
+
+private:
+    const ReportSearch& m_search;
+    std::array<qint64, 4> m_byCode{};
+    qint64 m_pixels = 0;
+};
+
+// Each worker keeps the memory of its last picture for its next one: a run over photos of one
+// size allocates (and the system clears) each worker's picture once, not once a photo.
+thread_local QImage t_spare;
+
+QImage reusedOrNew(QSize size, QImage::Format format)
+{
+    QImage spare = std::move(t_spare);
+    t_spare = QImage();
+    if (spare.size() == size && spare.format() == format && spare.isDetached())
+        return spare;
+    spare = QImage(); // the old memory goes before the new is asked for
+    return picturefile::allocateOnLargePages(size, format);
 }
 
 } // namespace
@@ -47,7 +91,21 @@ PictureReport reportPicture(const InputFile& input, const ReportSearch& search,
 {
     PictureReport report;
     report.path = input.path;
-    LoadedPicture loaded = LoadPicture(input.path);
+    const bool countsOnly = outputs.marksFolder.isEmpty() && outputs.maskFolder.isEmpty();
+    // Counting alone is done as the rows are decoded; a thumbnail takes the codes row by row,
+    // upright, from the picture.
+    RowCounter counter(search);
+    picturefile::RowsDecoded countRows;
+    if (countsOnly && !outputs.thumbnail)
+        countRows = [&counter](const QRgb* const* rows, int count, int width) {
+            counter.count(rows, count, width);
+        };
+    picturefile::PictureReading reading =
+        picturefile::PictureReading::file(input.path, TintwisePictureLimits());
+    LoadedPicture loaded = LoadedFrom(
+        reading.needsPixels()
+            ? reading.finish(reusedOrNew(reading.size(), QImage::Format_RGB32), countRows)
+            : reading.finish());
     if (!loaded.ok()) {
         report.refusal = loaded.error;
         return report;
@@ -57,6 +115,11 @@ PictureReport reportPicture(const InputFile& input, const ReportSearch& search,
     report.channelBits = loaded.channelBits;
     report.width = picture.width();
     report.height = picture.height();
+    // Whatever this report does with the picture, its memory is the next one's.
+    struct KeepForNext {
+        QImage& picture;
+        ~KeepForNext() { t_spare = std::move(picture); }
+    } keep{picture};
 
     std::optional<ThumbnailMarks> thumbnailMarks;
     if (outputs.thumbnail)
@@ -66,9 +129,9 @@ PictureReport reportPicture(const InputFile& input, const ReportSearch& search,
             report.thumbnail = makeThumbnail(unmarked, *thumbnailMarks, search.table().palette());
     };
 
-    if (outputs.marksFolder.isEmpty() && outputs.maskFolder.isEmpty()) {
+    if (countsOnly) {
         report.counts = search.countsOf(
-            countByRows(picture, search, thumbnailMarks ? &*thumbnailMarks : nullptr));
+            thumbnailMarks ? countByRows(picture, search, *thumbnailMarks) : counter.of(picture));
         report.classified = true;
         makeThumbnailOf(picture);
         return report;

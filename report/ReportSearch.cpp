@@ -24,11 +24,19 @@ std::array<uint8_t, 4> ReportSearch::maskLevels() const
 void ReportSearch::tally(const MarkTable::Code* codes, int count, std::array<qint64, 4>& byCode)
 {
     // A row has at most 65535 pixels: its counts fit 32 bits, the picture's are added in 64.
-    uint32_t counts[4] = {0, 0, 0, 0};
-    for (int i = 0; i < count; ++i)
-        ++counts[codes[i] & 3];
-    for (int code = 0; code < 4; ++code)
-        byCode[code] += counts[code];
+    // Counted by comparisons rather than by indexing a table of counters, which the compiler turns
+    // into vector code without a chain of increments of one counter.
+    uint32_t ones = 0, twos = 0, threes = 0;
+    for (int i = 0; i < count; ++i) {
+        const unsigned code = codes[i] & 3u;
+        ones += code == 1;
+        twos += code == 2;
+        threes += code == 3;
+    }
+    byCode[0] += uint32_t(count) - ones - twos - threes;
+    byCode[1] += ones;
+    byCode[2] += twos;
+    byCode[3] += threes;
 }
 
 MarkCounts ReportSearch::countsOf(const std::array<qint64, 4>& byCode) const

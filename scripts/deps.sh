@@ -20,7 +20,10 @@ packages=(
   chromium   # tintwise-report's page, tested in a real browser (headless)
 )
 if [ "${1:-}" = "--bench" ]; then
-  packages+=(libbenchmark-dev libopencv-dev imagemagick bc)
+  packages+=(libbenchmark-dev libopencv-dev imagemagick bc
+    linux-perf   # profiling the real programs by hand (perf record)
+    libjpeg-turbo-progs   # djpeg: the bare decode the report is measured against
+  )
 fi
 
 missing=()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Installs what is needed, builds, and starts one program: tintwise, cindral or cindral_dbg.
+# Installs what is needed, builds one program (and only what it links, not the tests) and starts
+# it: tintwise, cindral or cindral_dbg.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 program=${1:-tintwise}
@@ -11,5 +12,5 @@ case "$program" in
   *) echo "usage: $0 [tintwise|cindral|cindral_dbg]" >&2; exit 2 ;;
 esac
 scripts/deps.sh
-scripts/build.sh dev
+BUILD_TARGETS=$program scripts/build.sh dev
 exec "$binary"

@@ -8,7 +8,9 @@
 #include "tintwise/PhotoOpener.h"
 #include "tintwise/PhotoOpening.h"
 #include "tintwise/platform/Application.h"
+#include "tintwise/platform/EventYield.h"
 #include "tintwise/platform/MessageBox.h"
+#include "tintwise/platform/RepaintPacer.h"
 #include "tintwise/platform/RoundToInt.h"
 
 #include <QCheckBox>
@@ -353,16 +355,24 @@ void frmMain::FindPixel(int16_t monoMode)
     if (!marked.isEmpty())
         ahead.emplace(source, marked, classifier, plane.codes(), plane.bytesPerLine());
 
+    // After each column the box is refreshed and the window yields; the repaints reach the
+    // screen at its own pace, and a yield costs next to nothing while no event is waiting.
+    using Clock = std::chrono::steady_clock;
+    RepaintPacer repaints(*PicPhoto);
+    EventYield events;
     for (int x = 0; x < columns; ++x) {
         if (ahead && x < marked.width()) {
             while (!ahead->waitForColumn(x, std::chrono::milliseconds(2)))
-                DoEvents();
+                events.yieldNow(Clock::now());
             plane.show(x + 1);
             target->markDirty(QRect(x, 0, 1, marked.height()));
         }
-        PicPhoto->Refresh();
-        DoEvents();
+        const Clock::time_point now = Clock::now();
+        repaints.refresh(now);
+        events.yield(now);
     }
+    repaints.refreshNow(Clock::now());
+    events.yieldNow(Clock::now());
     ahead.reset();
 
     Busy = false;

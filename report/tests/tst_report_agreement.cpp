@@ -2,7 +2,8 @@
 // tintwise-report against the window, file for file: each picture opened with the window's Open
 // and searched with its Find Pixel button, and the same file through the real tintwise-report with
 // the same settings. The picture the window shows with its marks and the report's marked PNG must
-// be equal pixel for pixel, and the report's counts those of the window's marks.
+// be equal pixel for pixel, and the report's counts those of the window's marks, whether or not
+// the report writes marked pictures.
 #include "report/tests/ReportProcess.h"
 #include "testsupport/MarkCounts.h"
 #include "testsupport/OpenEnd.h"
@@ -130,6 +131,11 @@ private slots:
                 + QStringList{"--format=csv", "--marks", marks.path(), "--marks-format=png", "."},
             m_files.path());
         QVERIFY2(run.exitCode == 1, run.err.constData()); // the table's refused files
+        // Counting alone, with nothing written, counts each row as it is decoded: the same rows.
+        const ReportRun countsOnly =
+            runReport(reportArguments(settings) + QStringList{"--format=csv", "."}, m_files.path());
+        QCOMPARE(countsOnly.exitCode, run.exitCode);
+        QCOMPARE(countsOnly.outLines(), run.outLines());
         QHash<QString, QStringList> rows;
         for (const QByteArray& line : run.outLines().mid(1)) {
             const QStringList fields = QString::fromUtf8(line).split(QLatin1Char(','));

@@ -7,7 +7,19 @@
 namespace {
 // Columns per band: wide enough that each row of a band is a long run of memory, narrow enough
 // that the first columns are ready to show after a small part of the work.
-constexpr int kBandWidth = 512;
+constexpr int kBandWidth = 1024;
+
+// A band's row is a short run of memory, too short for the processor to see the next one coming:
+// the run a few rows further down is asked for ahead, a cache line at a time.
+constexpr int kPrefetchRows = 8;
+
+void prefetchRow(const QImage& source, int y, int left, int width)
+{
+    const auto* begin = reinterpret_cast<const char*>(source.constScanLine(y)) + left * 4;
+    const char* end = begin + width * 4;
+    for (const char* line = begin; line < end; line += 64)
+        __builtin_prefetch(line);
+}
 } // namespace
 
 ClassifyAhead::ClassifyAhead(const QImage& source, QSize size, const MarkClassifier& classifier,
@@ -35,6 +47,8 @@ void ClassifyAhead::run()
         for (int y = 0; y < m_size.height(); ++y) {
             if (m_stop.load(std::memory_order_relaxed))
                 return;
+            if (y + kPrefetchRows < m_size.height())
+                prefetchRow(m_source, y + kPrefetchRows, left, width);
             classifyArea(m_source, QRect(left, y, width, 1), m_classifier, m_codes, m_bytesPerLine);
         }
         m_finished.publish(left + width);

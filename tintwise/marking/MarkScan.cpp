@@ -146,6 +146,56 @@ codesOfEight(const QRgb* pixels, const MarkBounds& bounds, __m256i inner, __m256
                            _mm256_and_si256(belowInner, _mm256_andnot_si256(belowOuter, outer)));
 }
 
+// How many of the pixels get the inner and the outer code, eight lanes at a time: a lane's count
+// goes up by one (a true comparison is -1) where its pixel reaches the bound. The lanes are added
+// up every 2^24 pixels, long before one of them could overflow.
+__attribute__((target("avx2"))) void countByBoundsAvx2(const QRgb* pixels, int count,
+                                                       const MarkBounds& bounds,
+                                                       std::array<qint64, 4>& byCode)
+{
+    const __m256i lowByte = _mm256_set1_epi32(0xFF);
+    const __m256i lowHalf = _mm256_set1_epi32(0xFFFF);
+    int i = 0;
+    while (count - i >= 8) {
+        __m256i belowInnerCount = _mm256_setzero_si256(); // lanes minus those with the inner code
+        __m256i belowOuterCount = _mm256_setzero_si256(); // minus those with either code
+        const int end = i + std::min(count - i, 1 << 24) / 8 * 8;
+        const int groups = (end - i) / 8;
+        for (; i < end; i += 8) {
+            const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels + i));
+            const __m256i p8 = _mm256_srli_epi32(p, 8), p16 = _mm256_srli_epi32(p, 16);
+            const __m256i largest =
+                _mm256_and_si256(_mm256_max_epu8(_mm256_max_epu8(p, p8), p16), lowByte);
+            const __m256i smallest =
+                _mm256_and_si256(_mm256_min_epu8(_mm256_min_epu8(p, p8), p16), lowByte);
+            const __m256i b = _mm256_i32gather_epi32(
+                reinterpret_cast<const int*>(bounds.bounds.data()), largest, 4);
+            // smallest >= from  <=>  !(from > smallest), as in codesOfEight.
+            belowInnerCount = _mm256_sub_epi32(
+                belowInnerCount, _mm256_cmpgt_epi32(_mm256_and_si256(b, lowHalf), smallest));
+            belowOuterCount = _mm256_sub_epi32(
+                belowOuterCount, _mm256_cmpgt_epi32(_mm256_srli_epi32(b, 16), smallest));
+        }
+        alignas(32) uint32_t belowInner[8], belowOuter[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(belowInner), belowInnerCount);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(belowOuter), belowOuterCount);
+        qint64 notInner = 0, neither = 0;
+        for (int lane = 0; lane < 8; ++lane) {
+            notInner += belowInner[lane];
+            neither += belowOuter[lane];
+        }
+        const qint64 pixelsCounted = qint64(groups) * 8;
+        byCode[bounds.inner] += pixelsCounted - notInner;
+        byCode[bounds.outer] += notInner - neither;
+        byCode[0] += neither;
+    }
+    for (; i < count; ++i) {
+        int largest, smallest;
+        extremes(pixels[i], largest, smallest);
+        ++byCode[bounds.code(largest, smallest)];
+    }
+}
+
 __attribute__((target("avx2"))) void classifyByBoundsAvx2(const QRgb* pixels, int count,
                                                           MarkTable::Code* codes,
                                                           const MarkBounds& bounds)
@@ -187,6 +237,25 @@ void MarkClassifier::classify(const QRgb* pixels, int count, MarkTable::Code* co
         classifyByBounds(pixels, count, codes, *m_bounds);
 #endif
         return;
+    }
+}
+
+void MarkClassifier::count(const QRgb* pixels, int count, std::array<qint64, 4>& byCode) const
+{
+#ifdef TINTWISE_HAVE_AVX2_PATH
+    if (m_path == ClassifyPath::Avx2) {
+        countByBoundsAvx2(pixels, count, *m_bounds, byCode);
+        return;
+    }
+#endif
+    // The other paths count their codes, a block at a time.
+    constexpr int kBlock = 1024;
+    MarkTable::Code codes[kBlock];
+    for (int from = 0; from < count; from += kBlock) {
+        const int n = std::min(kBlock, count - from);
+        classify(pixels + from, n, codes);
+        for (int i = 0; i < n; ++i)
+            ++byCode[codes[i] & 3];
     }
 }
 

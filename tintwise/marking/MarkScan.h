@@ -76,6 +76,9 @@ public:
     ClassifyPath path() const { return m_path; }
     // codes[i] = the code of pixels[i], for i in [0, count).
     void classify(const QRgb* pixels, int count, MarkTable::Code* codes) const;
+    // Adds to byCode[c] how many of pixels[0] to pixels[count - 1] have code c, as classify would
+    // give them, without writing the codes.
+    void count(const QRgb* pixels, int count, std::array<qint64, 4>& byCode) const;
 
 private:
     const MarkTable& m_table;

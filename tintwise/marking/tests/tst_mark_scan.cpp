@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The classifying kernel: every path of the kernel gives the marks of the readable per-pixel rule.
+// The classifying kernel: every path of the kernel gives the marks of the readable per-pixel rule
+// and counts them as it classifies them.
 #include "tintwise/marking/ClassifyAhead.h"
 #include "tintwise/marking/MarkRule.h"
 #include "tintwise/marking/MarkScan.h"
@@ -85,6 +86,24 @@ private slots:
                                          .arg(qBlue(p))
                                          .arg(actual, 8, 16, QLatin1Char('0'))
                                          .arg(expected, 8, 16, QLatin1Char('0'))));
+            }
+            // Counting without codes gives the counts of these codes, for runs of any length (the
+            // vector paths take eight or 32 pixels at a time).
+            for (const int length : {0, 1, 7, 8, 9, 33, int(pixels.size())}) {
+                std::array<qint64, 4> expected{};
+                for (int i = 0; i < length; ++i)
+                    ++expected[codes[size_t(i)]];
+                std::array<qint64, 4> counted{5, 6, 7, 8}; // added to, not overwritten
+                classifier.count(pixels.data(), length, counted);
+                for (int code = 0; code < 4; ++code)
+                    QVERIFY2(counted[size_t(code)] == expected[size_t(code)] + 5 + code,
+                             qPrintable(QStringLiteral("%1, %2 pixels: code %3 counted %4 times, "
+                                                       "classified %5 times")
+                                            .arg(describe(setting))
+                                            .arg(length)
+                                            .arg(code)
+                                            .arg(counted[size_t(code)] - 5 - code)
+                                            .arg(expected[size_t(code)])));
             }
         }
     }
