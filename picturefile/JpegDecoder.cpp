@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "picturefile/JpegDecoder.h"
+#include "picturefile/JpegDecoderTesting.h"
 
 #include "picturefile/ExifOrientation.h"
 #include "picturefile/JpegScanCount.h"

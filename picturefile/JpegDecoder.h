@@ -58,8 +58,4 @@ private:
 // Reads the headers only: the upright size (after the Exif orientation) in width and height.
 PictureFile ReadJpegSize(const PictureSource& source);
 
-// Test seam: makes reading a JPEG file fail with EIO, as a failing disk would, once at least
-// `bytes` bytes of it were read; -1 (the start) turns it off. Reads from memory are not affected.
-void SimulateJpegReadErrorAfter(qint64 bytes);
-
 } // namespace picturefile

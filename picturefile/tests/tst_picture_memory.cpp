@@ -4,6 +4,7 @@
 // which the same picture is decoded again.
 #include "handoff/Task.h"
 #include "picturefile/JpegDecoder.h"
+#include "picturefile/JpegDecoderTesting.h"
 #include "picturefile/LargeImage.h"
 #include "testsupport/PictureFixtures.h"
 

@@ -2,7 +2,7 @@
 // Open through the window's command: the dialog it shows, what a good file changes, that a file
 // that cannot be loaded (or loads damaged) is reported without losing what is on screen, and that
 // the next picture goes into the memory of the one on screen, which comes back if it fails.
-#include "picturefile/JpegDecoder.h"
+#include "picturefile/JpegDecoderTesting.h"
 #include "picturefile/RegularFile.h"
 #include "testsupport/OpenEnd.h"
 #include "testsupport/PictureFixtures.h"
