@@ -51,19 +51,6 @@ LoadedPicture decodeInto(PictureReading& reading, std::shared_ptr<LargeBuffer>& 
     return LoadedFrom(reading.finish(std::move(pixels)));
 }
 
-// The codes of the marks over `picture` again, by the rule they were made by, into a plane of
-// `size` whose rows start `bytesPerLine` apart.
-void classifyAgain(const QImage& picture, const MarkTable& rule, QSize size, uint8_t* codes,
-                   qsizetype bytesPerLine)
-{
-    const MarkClassifier classifier(rule);
-    const int width = std::min(size.width(), picture.width());
-    const int rows = std::min(size.height(), picture.height());
-    for (int y = 0; y < rows; ++y)
-        classifier.classify(reinterpret_cast<const QRgb*>(picture.constScanLine(y)), width,
-                            codes + y * bytesPerLine);
-}
-
 } // namespace
 
 // One Open. The loading thread touches it only during a step, the window's thread only between
@@ -229,7 +216,8 @@ void PhotoOpener::bringBack(const LoadedPicture& failed)
             LoadedPicture old = run->reading.needsPixels() ? decodeInto(run->reading, run->memory)
                                                            : LoadedFrom(run->reading.finish());
             if (old.ok() && codes)
-                classifyAgain(old.image, *run->markRule, run->markedSize, codes, bytesPerLine);
+                classifyArea(old.image, old.image.rect() & QRect(QPoint(0, 0), run->markedSize),
+                             MarkClassifier(*run->markRule), codes, bytesPerLine);
             return old;
         },
         [this, failed](const LoadedPicture& old) { broughtBack(failed, old); });
