@@ -21,15 +21,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fuzzing::fail("a picture of another size than reported");
         if (CheckPictureSize(file.width, file.height, fuzzing::kFuzzPictureLimits) != Failure::None)
             fuzzing::fail("a picture over the limits");
-        // Every pixel is read once, so that a pixel left uninitialised would be seen by the
-        // sanitizers' checks of the loads.
-        quint32 all = 0;
+        // Every pixel is read once: one that was never written holds the fill byte of the memory
+        // it was taken from (see FuzzChecks.cpp), so its alpha is not 0xff.
+        quint32 alphaOfAll = 0xff000000u;
         for (int y = 0; y < file.image.height(); ++y) {
             const QRgb* row = reinterpret_cast<const QRgb*>(file.image.constScanLine(y));
             for (int x = 0; x < file.image.width(); ++x)
-                all |= row[x];
+                alphaOfAll &= row[x];
         }
-        if ((all & 0xff000000u) != 0xff000000u)
+        if (alphaOfAll != 0xff000000u)
             fuzzing::fail("a pixel that is not opaque");
     } else {
         if (file.failure == Failure::None)

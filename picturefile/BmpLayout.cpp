@@ -10,7 +10,7 @@ namespace {
 constexpr qint64 kFileHeaderSize = 14;
 constexpr qint64 kCoreHeaderSize = 12; // the old 16-bit header
 constexpr qint64 kInfoHeaderSize = 40;
-constexpr qint64 kV4HeaderSize = 108;
+constexpr qint64 kV4HeaderSize = 108; // the first header that holds the colour masks
 constexpr quint32 kCompressionNone = 0;
 constexpr quint32 kCompressionRle8 = 1;
 constexpr quint32 kCompressionRle4 = 2;
@@ -99,8 +99,12 @@ BmpLayout InspectBmp(const uchar* head, qint64 headSize, qint64 fileSize)
     // but never more than the bit depth can index nor more than fit before the pixel offset, when
     // that offset lies after the headers. Qt's reader reads exactly the count the header gives, so
     // a count that is cut down here is cut down for it too.
-    const qint64 headerEnd =
-        kFileHeaderSize + (infoSize >= kV4HeaderSize ? kInfoHeaderSize : infoSize);
+    // The reader reads the whole info header, then, for bit fields under a header too short to
+    // hold them, the three colour masks; the palette follows, and the rows never start before it
+    // ends, whatever the pixel offset says.
+    const qint64 trailingMasks =
+        compression == kCompressionBitFields && infoSize < kV4HeaderSize ? 12 : 0;
+    const qint64 headerEnd = kFileHeaderSize + infoSize + trailingMasks;
     if (bits <= 8) {
         const qint64 fullPalette = qint64(1) << bits;
         qint64 entries = colours == 0 || colours > fullPalette ? fullPalette : colours;

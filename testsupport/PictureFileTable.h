@@ -170,6 +170,27 @@ inline void addRows()
     farOffset[11] = char(0x27); // pixels at 10000, past the end
     row("BMP, pixel offset past the end", farOffset, Refused, QImage(), 0, "",
         Failure::NoPixelData);
+    // Pixel offsets inside the headers: the rows start where the headers (and the masks that
+    // follow a 40-byte header) end, and a file that stops short of them lacks its last rows.
+    QByteArray offsetInV4 = bmpHeaderBytes(1, 2, 24, 0, 0, 4);
+    offsetInV4[14] = char(108);
+    offsetInV4 += QByteArray(108 - 40, '\0') + QByteArray::fromHex("10203000");
+    row("BMP, version 4 header, pixel offset inside it, one row of two", offsetInV4, OpensDamaged,
+        pictureOf(1, {g, 0x302010}), 0, "gray");
+    QByteArray offsetAtMasks =
+        bmpFile(1, 2, 32, 3, QByteArray::fromHex("0000ff0000ff0000ff000000"),
+                QByteArray::fromHex("10203000"));
+    offsetAtMasks[10] = char(54);
+    row("BMP bit fields, pixel offset at the masks, one row of two", offsetAtMasks, OpensDamaged,
+        pictureOf(1, {g, 0x302010}), 0, "gray");
+    // Found by the picture fuzz target: a version 4 header whose pixel offset points inside it,
+    // with 3 bytes after it; the rows were taken to start at that offset, and the picture came
+    // out of memory the reader never wrote.
+    row("BMP, version 4 header, pixel offset inside it, 3 bytes of pixels",
+        QByteArray::fromBase64("Qk1mAAAAO0AAADYAAABsAAAAAwAAAAQAAAABABgAAAAAADAAAAATCwAAMwsAAAAAAAAp"
+                               "KSkpKSkpKSkpKSkpKSn/2P/gAAhK/xJGaWYAAEVNACoAYAAACAC7AAEABgAAAAAAAP+b"
+                               "AEMBAQEBAQEBBgEBAAAADfgGvwAHv1U="),
+        Refused, QImage(), 0, "", Failure::NoPixelData);
     row("BMP, height -2147483648", bmpFile(4, INT_MIN, 24, 0, {}, QByteArray(16, 0)), Refused,
         QImage(), 0, "invalid size", Failure::InvalidSize);
 }

@@ -77,8 +77,15 @@ private slots:
         if (!file.ok() || outcome.warned)
             outcome.message = mention.isEmpty() ? QStringLiteral("-") : mention;
         picturefiletable::checkRow(outcome, file);
-        if (file.ok())
+        if (file.ok()) {
             QCOMPARE(file.image.format(), QImage::Format_RGB32);
+            // The format promises opaque pixels; QImage::pixel() would hide any that are not.
+            for (int y = 0; y < file.image.height(); ++y) {
+                const QRgb* row = reinterpret_cast<const QRgb*>(file.image.constScanLine(y));
+                for (int x = 0; x < file.image.width(); ++x)
+                    QVERIFY2(qAlpha(row[x]) == 255, qPrintable(QString::number(row[x], 16)));
+            }
+        }
     }
 
     // The size alone comes from the headers, upright, whatever the pixel data hold.
