@@ -177,9 +177,8 @@ inline void addRows()
     offsetInV4 += QByteArray(108 - 40, '\0') + QByteArray::fromHex("10203000");
     row("BMP, version 4 header, pixel offset inside it, one row of two", offsetInV4, OpensDamaged,
         pictureOf(1, {g, 0x302010}), 0, "gray");
-    QByteArray offsetAtMasks =
-        bmpFile(1, 2, 32, 3, QByteArray::fromHex("0000ff0000ff0000ff000000"),
-                QByteArray::fromHex("10203000"));
+    QByteArray offsetAtMasks = bmpFile(1, 2, 32, 3, QByteArray::fromHex("0000ff0000ff0000ff000000"),
+                                       QByteArray::fromHex("10203000"));
     offsetAtMasks[10] = char(54);
     row("BMP bit fields, pixel offset at the masks, one row of two", offsetAtMasks, OpensDamaged,
         pictureOf(1, {g, 0x302010}), 0, "gray");
@@ -187,9 +186,10 @@ inline void addRows()
     // with 3 bytes after it; the rows were taken to start at that offset, and the picture came
     // out of memory the reader never wrote.
     row("BMP, version 4 header, pixel offset inside it, 3 bytes of pixels",
-        QByteArray::fromBase64("Qk1mAAAAO0AAADYAAABsAAAAAwAAAAQAAAABABgAAAAAADAAAAATCwAAMwsAAAAAAAAp"
-                               "KSkpKSkpKSkpKSkpKSn/2P/gAAhK/xJGaWYAAEVNACoAYAAACAC7AAEABgAAAAAAAP+b"
-                               "AEMBAQEBAQEBBgEBAAAADfgGvwAHv1U="),
+        QByteArray::fromBase64(
+            "Qk1mAAAAO0AAADYAAABsAAAAAwAAAAQAAAABABgAAAAAADAAAAATCwAAMwsAAAAAAAAp"
+            "KSkpKSkpKSkpKSkpKSn/2P/gAAhK/xJGaWYAAEVNACoAYAAACAC7AAEABgAAAAAAAP+b"
+            "AEMBAQEBAQEBBgEBAAAADfgGvwAHv1U="),
         Refused, QImage(), 0, "", Failure::NoPixelData);
     row("BMP, height -2147483648", bmpFile(4, INT_MIN, 24, 0, {}, QByteArray(16, 0)), Refused,
         QImage(), 0, "invalid size", Failure::InvalidSize);

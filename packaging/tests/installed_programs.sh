@@ -7,8 +7,10 @@
 # expects its window.
 #   installed_programs.sh <build folder>
 set -eu
+# -noreset: the programs run one after the other, and a server that resets when its last client
+# leaves refuses the connections made while it does (the next program's, or xdotool's).
 [ "${INSTALL_CHECK_IN_XVFB:-}" = 1 ] ||
-  INSTALL_CHECK_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+  INSTALL_CHECK_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$0" "$@"
 
 build=$(cd "$1" && pwd)
 work=$(mktemp -d)
