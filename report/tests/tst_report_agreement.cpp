@@ -180,9 +180,7 @@ private slots:
 private:
     void write(const QString& name, const QByteArray& bytes)
     {
-        QFile file(m_files.filePath(name));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        QCOMPARE(file.write(bytes), bytes.size());
+        writeFile(m_files.filePath(name), bytes);
         m_names << name;
     }
 

@@ -32,9 +32,7 @@ QImage knownPicture()
 
 void writeBmp(const QString& path, const QImage& picture)
 {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(picturefixtures::encodeBmp(picture, 24, false));
+    writeFile(path, picturefixtures::encodeBmp(picture, 24, false));
 }
 
 } // namespace
@@ -114,13 +112,12 @@ private slots:
         const QImage gray = picturefiletable::pictureOf(1, {0x777777});
         for (const char* name : {"in/B.JPG", "in/a.Jpeg", "in/sub/deeper/c.bmp", "in/sub/d.BMP",
                                  "in/e.png", "in/f.txt", "in/jpg", "in/sub.jpg.bak", "g.png"}) {
-            QFile file(root.filePath(QLatin1String(name)));
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(QByteArray(name).endsWith("bmp") || QByteArray(name).endsWith("BMP")
-                           ? picturefixtures::encodeBmp(gray, 24, false)
-                       : QByteArray(name).endsWith("png")
-                           ? picturefixtures::encodeWithQt(gray, "PNG")
-                           : picturefixtures::encodeJpeg(gray));
+            writeFile(root.filePath(QLatin1String(name)),
+                      QByteArray(name).endsWith("bmp") || QByteArray(name).endsWith("BMP")
+                          ? picturefixtures::encodeBmp(gray, 24, false)
+                      : QByteArray(name).endsWith("png")
+                          ? picturefixtures::encodeWithQt(gray, "PNG")
+                          : picturefixtures::encodeJpeg(gray));
         }
         QVERIFY(QFile::link(root.filePath(QStringLiteral("in")),
                             root.filePath(QStringLiteral("in/sub/loop"))));
