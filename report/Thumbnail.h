@@ -3,11 +3,11 @@
 // A picture made small for the report's page, with its marks drawn over it as the window draws
 // them: at most kThumbnailSide pixels on its longer side, never enlarged. The picture is reduced
 // by averaging 4 x 4 samples spread evenly over each thumbnail pixel (averaging every pixel of a
-// 24-megapixel picture would cost as much as the rest of its report), on the calling thread; the marks are not averaged
-// away, and every pixel counts: a thumbnail pixel shows a mark when any pixel
-// it stands for is marked, in the colour of the mark that covers most of them (red on a tie), so
-// a single marked pixel stays one pixel of its colour. Made on the worker that holds the picture;
-// only the small encoded images are kept.
+// 24-megapixel picture would cost as much as the rest of its report), on the calling thread; the
+// marks are not averaged away, and every pixel counts: a thumbnail pixel shows a mark when any
+// pixel it stands for is marked, in the colour of the mark that covers most of them (red on a
+// tie), so a single marked pixel stays one pixel of its colour. Made on the worker that holds the
+// picture; only the small encoded images are kept.
 #include "tintwise/marking/MarkScan.h"
 
 #include <QByteArray>
