@@ -54,6 +54,16 @@ QImage grayMask(const MarkPlane& plane, const std::array<uint8_t, 4>& levels)
     return mask;
 }
 
+// Writes an encoded picture as folder/name.suffix, or says why the encoder gave none.
+QString writeEncoded(const QByteArray& folder, const QByteArray& name, const char* suffix,
+                     const QByteArray& encoded, const QString& problem)
+{
+    const QByteArray target = (folder.endsWith('/') ? folder : folder + '/') + name + suffix;
+    if (!problem.isEmpty())
+        return Text::tr("%1 cannot be written: %2.").arg(displayPath(target), problem);
+    return writeWholeFile(target, encoded);
+}
+
 } // namespace
 
 QImage maskOf(const MarkPlane& plane, int markColours, const std::array<uint8_t, 4>& levels)
@@ -63,12 +73,9 @@ QImage maskOf(const MarkPlane& plane, int markColours, const std::array<uint8_t,
 
 QString writeJpeg(const QImage& image, const QByteArray& folder, const QByteArray& name)
 {
-    const QByteArray target = (folder.endsWith('/') ? folder : folder + '/') + name + ".jpg";
     QString problem;
     const QByteArray encoded = jpegOf(image, kMarksJpegQuality, problem);
-    if (!problem.isEmpty())
-        return Text::tr("%1 cannot be written: %2.").arg(displayPath(target), problem);
-    return writeWholeFile(target, encoded);
+    return writeEncoded(folder, name, ".jpg", encoded, problem);
 }
 
 QByteArray pngOf(const QImage& image, QString& problem)
@@ -87,10 +94,7 @@ QByteArray pngOf(const QImage& image, QString& problem)
 
 QString writePng(const QImage& image, const QByteArray& folder, const QByteArray& name)
 {
-    const QByteArray target = (folder.endsWith('/') ? folder : folder + '/') + name + ".png";
     QString problem;
     const QByteArray encoded = pngOf(image, problem);
-    if (!problem.isEmpty())
-        return Text::tr("%1 cannot be written: %2.").arg(displayPath(target), problem);
-    return writeWholeFile(target, encoded);
+    return writeEncoded(folder, name, ".png", encoded, problem);
 }
