@@ -22,14 +22,9 @@ while [ $# -gt 0 ]; do
 done
 # shellcheck source=bench/timing.sh
 . "$(dirname "$0")/timing.sh"
+# shellcheck source=bench/report_photos.sh
+. "$(dirname "$0")/report_photos.sh"
 report=$build/report/tintwise-report
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-if [ -z "$folder" ]; then
-  folder=$work/photos
-  echo "== making $files photos of $size in $folder"
-  QT_QPA_PLATFORM=offscreen "$build/bench/make_report_photos" "$folder" "$files" "$size"
-fi
 count=$(find "$folder" -maxdepth 1 -name '*.jpg' | wc -l)
 search=(--mono --range=2 -f csv)
 
