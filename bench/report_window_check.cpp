@@ -7,10 +7,6 @@
 #include "testsupport/OpenEnd.h"
 #include "testsupport/TintwiseHarness.h"
 #include "tintwise/frmMain.h"
-#include "tintwise/platform/CommonDialog.h"
-#include "tintwise/platform/CommonDialogTesting.h"
-#include "tintwise/platform/MessageBox.h"
-#include "tintwise/platform/MessageBoxTesting.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -32,15 +28,13 @@ int main(int argc, char* argv[])
     QFile csv(QString::fromLocal8Bit(argv[1]));
     if (!csv.open(QIODevice::ReadOnly))
         return 2;
-    QString open;
-    setMessageBoxHandler([](const QString&) {});
-    setOpenFileNameHandler([&open](OPENFILENAMEA& ofn) { return answerOpenDialog(ofn, open); });
+    TintwiseHarness harness; // the warnings of damaged files are kept, not shown
     int equal = 0, different = 0;
     csv.readLine(); // the header
     while (!csv.atEnd()) {
         const QList<QByteArray> row = csv.readLine().trimmed().split(',');
         frmMain window;
-        open = QString::fromUtf8(row.value(0));
+        harness.openPath = QString::fromUtf8(row.value(0));
         window.cmdBt[0]->click();
         waitForOpen(window);
         window.HScroll1->setValue(mono ? setting : 0);
