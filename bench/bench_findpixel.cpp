@@ -112,15 +112,21 @@ void BM_FindPixel_Mono_FirstAfterOpen(benchmark::State& state)
     }
 }
 
+// The marks of the low-saturation search with the realistic settings, built once.
+const MarkTable& realisticTable()
+{
+    static const SearchSettings setting{0, kRealistic.colourRange, kRealistic.threshold,
+                                        kRealistic.checkZero};
+    static const MarkTable table([](int r, int g, int b) { return markFor(setting, r, g, b); });
+    return table;
+}
+
 // The classifying kernel alone over the whole photo, row by row into a one-byte plane, on one
 // thread: argument 0 the full table, 1 the bounds one pixel at a time, 2 the bounds with AVX2;
 // the low-saturation search with the realistic settings.
 void BM_Classify(benchmark::State& state)
 {
-    const SearchSettings setting{0, kRealistic.colourRange, kRealistic.threshold,
-                                 kRealistic.checkZero};
-    const MarkTable table([&](int r, int g, int b) { return markFor(setting, r, g, b); });
-    const MarkClassifier classifier(table, ClassifyPath(state.range(0)));
+    const MarkClassifier classifier(realisticTable(), ClassifyPath(state.range(0)));
     if (int(classifier.path()) != state.range(0)) {
         state.SkipWithError("this path is not available here");
         return;
@@ -136,10 +142,7 @@ void BM_Classify(benchmark::State& state)
 // thread; timed until its last column is finished.
 void BM_ClassifyAhead(benchmark::State& state)
 {
-    const SearchSettings setting{0, kRealistic.colourRange, kRealistic.threshold,
-                                 kRealistic.checkZero};
-    const MarkTable table([&](int r, int g, int b) { return markFor(setting, r, g, b); });
-    const MarkClassifier classifier(table);
+    const MarkClassifier classifier(realisticTable());
     std::vector<MarkTable::Code> codes(size_t(kPhotoSize.width()) * kPhotoSize.height());
     for (auto _ : state) {
         ClassifyAhead ahead(photo(), kPhotoSize, classifier, codes.data(), kPhotoSize.width());
