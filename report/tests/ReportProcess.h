@@ -2,12 +2,17 @@
 #pragma once
 // Runs the real tintwise-report (its path is built in as TINTWISE_REPORT) and gives what it
 // printed and its exit status.
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
 #include <QtTest>
 
 #include <functional>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 struct ReportRun {
     int exitCode = -1;
@@ -17,12 +22,23 @@ struct ReportRun {
     QList<QByteArray> outLines() const { return out.split('\n').mid(0, out.count('\n')); }
 };
 
-// Writes a test's file, whole.
+// Writes a test's file, whole, under a name given as bytes (as the system takes them), making its
+// folders.
+inline void writeAt(const QByteArray& path, const QByteArray& bytes)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash > 0)
+        QVERIFY(QDir().mkpath(QFile::decodeName(path.left(slash))));
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    QVERIFY2(fd >= 0, path.constData());
+    QCOMPARE(::write(fd, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
+    ::close(fd);
+}
+
+// The same under a name given as text.
 inline void writeFile(const QString& path, const QByteArray& bytes)
 {
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
-    QCOMPARE(file.write(bytes), bytes.size());
+    writeAt(QFile::encodeName(path), bytes);
 }
 
 inline QString reportProgram()

@@ -41,18 +41,6 @@ QByteArray sixteenBitPng()
     return picturefixtures::encodeWithQt(picture, "PNG");
 }
 
-// Writes a file under a name given as bytes, making its folders.
-void writeAt(const QByteArray& path, const QByteArray& bytes)
-{
-    const qsizetype slash = path.lastIndexOf('/');
-    if (slash > 0)
-        QVERIFY(QDir().mkpath(QFile::decodeName(path.left(slash))));
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    QVERIFY2(fd >= 0, path.constData());
-    QCOMPARE(::write(fd, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
-    ::close(fd);
-}
-
 QByteArray inside(const QTemporaryDir& dir, const QByteArray& name)
 {
     return QFile::encodeName(dir.path()) + '/' + name;
