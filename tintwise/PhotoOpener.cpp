@@ -89,7 +89,6 @@ void setPhotoOpenerStateObserver(std::function<void(PhotoOpenState)> observer)
 
 void PhotoOpener::enter(State state)
 {
-    m_state = state;
     if (stateObserver())
         stateObserver()(state);
 }
