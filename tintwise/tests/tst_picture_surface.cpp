@@ -130,10 +130,8 @@ private slots:
     void paintsWhatIsSeen()
     {
         PictureSurface surface;
-        surface.setAutoRedraw(true);
         surface.setBackColor(QColor(0, 0, 255));
-        surface.setPicture(filled(QSize(2, 1), qRgb(10, 20, 30)));
-        surface.reset(QSize());
+        showPicture(surface, filled(QSize(2, 1), qRgb(10, 20, 30)));
         QVERIFY(surface.marks().prepare(QSize(2, 1), redMarks()));
         std::fill_n(surface.marks().codes(), surface.marks().bytesPerLine(), uint8_t(1));
         surface.marks().show(1);
