@@ -29,13 +29,6 @@ namespace {
 
 const QString kPicture = QStringLiteral("Ærø café 1.jpg"); // spaces and letters beyond ASCII
 
-QImage flat(QSize size, QRgb colour)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(colour);
-    return image;
-}
-
 bool writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
@@ -46,7 +39,7 @@ bool writeFile(const QString& path, const QByteArray& bytes)
 void showMarkedPicture(frmMain& window)
 {
     window.show();
-    window.PicOrg->setPicture(flat({300, 200}, qRgb(90, 90, 90)));
+    window.PicOrg->setPicture(picturefixtures::flatFixture({300, 200}, qRgb(90, 90, 90)));
     window.PicPhoto->setPicture(window.PicOrg->picture());
     window.cmdBt[1]->click();
     window.PicPhoto->move(-10, -20);
@@ -63,9 +56,11 @@ private slots:
     {
         QVERIFY(m_dir.isValid());
         QVERIFY(writeFile(m_dir.filePath(kPicture),
-                          picturefixtures::encodeJpeg(flat({64, 48}, qRgb(20, 200, 20)))));
-        QVERIFY(writeFile(m_dir.filePath("other.jpg"),
-                          picturefixtures::encodeJpeg(flat({8, 8}, qRgb(1, 2, 3)))));
+                          picturefixtures::encodeJpeg(
+                              picturefixtures::flatFixture({64, 48}, qRgb(20, 200, 20)))));
+        QVERIFY(writeFile(
+            m_dir.filePath("other.jpg"),
+            picturefixtures::encodeJpeg(picturefixtures::flatFixture({8, 8}, qRgb(1, 2, 3)))));
         QVERIFY(QDir(m_dir.path()).mkpath("a folder.jpg"));
         // Open's dialog, answered as a user would, and counted; a drop must never reach it.
         m_harness.emplace();
@@ -134,7 +129,9 @@ private slots:
         QTest::addColumn<bool>("vanishes"); // removed between the drop and the opening
         QTest::newRow("not a picture") << "notes.jpg" << QByteArray("just some text\n") << false;
         QTest::newRow("empty") << "empty file.jpg" << QByteArray() << false;
-        QTest::newRow("vanished") << "gone.jpg" << picturefixtures::encodeJpeg(flat({4, 4}, 0))
+        QTest::newRow("vanished") << "gone.jpg"
+                                  << picturefixtures::encodeJpeg(
+                                         picturefixtures::flatFixture({4, 4}, 0))
                                   << true;
     }
     void refusedFileSaysWhatOpenSays()
@@ -178,7 +175,8 @@ private slots:
             folder += '/' + QString(200, u'd');
         QVERIFY(QDir().mkpath(folder));
         const QString path = folder + "/picture.jpg";
-        QVERIFY(writeFile(path, picturefixtures::encodeJpeg(flat({4, 4}, 0))));
+        QVERIFY(
+            writeFile(path, picturefixtures::encodeJpeg(picturefixtures::flatFixture({4, 4}, 0))));
 
         frmMain window;
         showMarkedPicture(window);
