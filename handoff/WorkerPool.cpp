@@ -38,7 +38,7 @@ WorkerPool& WorkerPool::shared()
 
 bool WorkerPool::mayStartLocked() const
 {
-    return !m_queue.empty() && m_running - m_waiting < m_maxRunning;
+    return startableLocked() > 0;
 }
 
 size_t WorkerPool::startableLocked() const

@@ -10,7 +10,8 @@ namespace {
 constexpr qint64 kFileHeaderSize = 14;
 constexpr qint64 kCoreHeaderSize = 12; // the old 16-bit header
 constexpr qint64 kInfoHeaderSize = 40;
-constexpr qint64 kV4HeaderSize = 108; // the first header that holds the colour masks
+constexpr qint64 kV4HeaderSize = 108;   // the first header that holds the colour masks
+constexpr qint64 kColourMasksSize = 12; // red, green and blue, 32 bits each
 constexpr quint32 kCompressionNone = 0;
 constexpr quint32 kCompressionRle8 = 1;
 constexpr quint32 kCompressionRle4 = 2;
@@ -95,16 +96,16 @@ BmpLayout InspectBmp(const uchar* head, qint64 headSize, qint64 fileSize)
         return layout;
     layout.runLength = compression == kCompressionRle8 || compression == kCompressionRle4;
 
-    // The palette holds the colour count of the header (0: as many as the bit depth can index),
-    // but never more than the bit depth can index nor more than fit before the pixel offset, when
-    // that offset lies after the headers. Qt's reader reads exactly the count the header gives, so
-    // a count that is cut down here is cut down for it too.
     // The reader reads the whole info header, then, for bit fields under a header too short to
     // hold them, the three colour masks; the palette follows, and the rows never start before it
     // ends, whatever the pixel offset says.
     const qint64 trailingMasks =
-        compression == kCompressionBitFields && infoSize < kV4HeaderSize ? 12 : 0;
+        compression == kCompressionBitFields && infoSize < kV4HeaderSize ? kColourMasksSize : 0;
     const qint64 headerEnd = kFileHeaderSize + infoSize + trailingMasks;
+    // The palette holds the colour count of the header (0: as many as the bit depth can index),
+    // but never more than the bit depth can index nor more than fit before the pixel offset, when
+    // that offset lies after the headers. Qt's reader reads exactly the count the header gives, so
+    // a count that is cut down here is cut down for it too.
     if (bits <= 8) {
         const qint64 fullPalette = qint64(1) << bits;
         qint64 entries = colours == 0 || colours > fullPalette ? fullPalette : colours;

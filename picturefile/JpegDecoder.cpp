@@ -58,7 +58,8 @@ ErrorManager* errorManager(j_common_ptr cinfo)
     return reinterpret_cast<ErrorManager*>(cinfo->err);
 }
 
-// A fatal error: keep libjpeg's text and return to the setjmp in runDecoder.
+// A fatal error: keep libjpeg's text and return to the setjmp of the step that is running
+// (readUpToTheRows or readTheRows).
 [[noreturn]] void onFatalError(j_common_ptr cinfo)
 {
     ErrorManager* err = errorManager(cinfo);
@@ -464,6 +465,15 @@ JpegDecoding& JpegDecoding::operator=(JpegDecoding&&) noexcept = default;
 
 namespace {
 
+// A JPEG refused before libjpeg ran, for `failure`.
+PictureFile refusal(Failure failure)
+{
+    PictureFile result;
+    result.format = PictureFormat::Jpeg;
+    result.failure = failure;
+    return result;
+}
+
 // Sets up the state for reading `source`; false when there is no memory for it.
 bool prepare(JpegDecoding::State& state, const PictureSource& source, QByteArray* bytesRead)
 {
@@ -499,20 +509,17 @@ JpegDecoding JpegDecoding::start(const PictureSource& source, const PictureLimit
                                  QByteArray* bytesRead)
 {
     JpegDecoding decoding;
-    decoding.m_state = std::make_unique<State>();
-    State& state = *decoding.m_state;
-    state.decode.limits = limits;
     // Counted first, so that a file of too many scans costs a walk over its markers, not the
     // decoding of as many scans as are allowed. The progress monitor keeps the limit as well.
     if (CountJpegScans(source, kMaxJpegScans) > kMaxJpegScans) {
-        decoding.m_refusal.format = PictureFormat::Jpeg;
-        decoding.m_refusal.failure = Failure::TooManyScans;
-        decoding.m_state.reset();
+        decoding.m_refusal = refusal(Failure::TooManyScans);
         return decoding;
     }
+    decoding.m_state = std::make_unique<State>();
+    State& state = *decoding.m_state;
+    state.decode.limits = limits;
     if (!prepare(state, source, bytesRead)) {
-        decoding.m_refusal.format = PictureFormat::Jpeg;
-        decoding.m_refusal.failure = Failure::NotEnoughMemory;
+        decoding.m_refusal = refusal(Failure::NotEnoughMemory);
         decoding.m_state.reset();
         return decoding;
     }
@@ -541,7 +548,6 @@ PictureFile JpegDecoding::finish(QImage pixels, const RowsDecoded& rowsDecoded)
     const bool decoded = readTheRows(state.cinfo, state.err, state.decode);
     PictureFile result = state.result(decoded);
     m_state.reset();
-    m_refusal = PictureFile();
     return result;
 }
 
@@ -549,12 +555,8 @@ PictureFile ReadJpegSize(const PictureSource& source)
 {
     JpegDecoding::State state;
     state.decode.headerOnly = true;
-    if (!prepare(state, source, nullptr)) {
-        PictureFile result;
-        result.format = PictureFormat::Jpeg;
-        result.failure = Failure::NotEnoughMemory;
-        return result;
-    }
+    if (!prepare(state, source, nullptr))
+        return refusal(Failure::NotEnoughMemory);
     state.created = true;
     return state.result(
         readUpToTheRows(state.cinfo, state.err, *state.source, state.progress, state.decode));

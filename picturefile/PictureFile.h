@@ -44,9 +44,11 @@ struct PictureLimits {
 };
 
 // Told of a JPEG's pixels as the decoder finishes them, a few rows at a time, while they are still
-// in the processor's cache: rows[0] to rows[count - 1] each hold `width` pixels of the picture as
-// it is returned, before the Exif orientation puts them in place (the rows of a turned picture
-// become its columns). Called on the decoding thread, and only for JPEG files; it must not throw.
+// in the processor's cache: rows[0] to rows[count - 1] each hold `width` pixels in the colours of
+// the picture returned. Under an Exif orientation that keeps rows as rows (1 to 4) they are rows
+// of that picture, already mirrored where it says so; under one that turns it (5 to 8) they are
+// the rows as stored, which become its columns. Called on the decoding thread, and only for JPEG
+// files; it must not throw.
 using RowsDecoded = std::function<void(const QRgb* const* rows, int count, int width)>;
 
 struct PictureFile {

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QImage>
 #include <QList>
+#include <QSize>
 #include <QString>
 #include <QTemporaryDir>
 #include <QTransform>
@@ -44,6 +45,14 @@ private:
 };
 
 constexpr QRgb kRed = 0xffff0000, kGreen = 0xff00ff00, kBlue = 0xff0000ff, kYellow = 0xffffff00;
+
+// One colour all over.
+inline QImage flatFixture(QSize size, QRgb colour)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
 
 // 3 x 2 with a distinct colour in each corner: red, green / blue, yellow; white and black between.
 inline QImage cornerFixture()

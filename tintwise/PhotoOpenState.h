@@ -3,7 +3,6 @@
 // The states of one Open, in the order an Open can go through them (see PhotoOpener.h).
 
 enum class PhotoOpenState {
-    Idle,
     Checking,
     HandedOver,
     Decoding,

@@ -13,8 +13,6 @@
 #include <QCoreApplication>
 #include <QLabel>
 
-#include <optional>
-
 using picturefile::ImageBytes;
 using picturefile::LargeBuffer;
 using picturefile::PictureReading;
@@ -45,9 +43,8 @@ LoadedPicture decodeInto(PictureReading& reading, std::shared_ptr<LargeBuffer>& 
         memory = LargeBuffer::allocate(ImageBytes(size, kFormat));
     }
     QImage pixels = memory ? memory->image(size, kFormat) : QImage();
-    std::optional<picturefile::FaultInFromTheEnd> faultIn;
-    if (!pixels.isNull())
-        faultIn.emplace(memory, pixels.sizeInBytes());
+    // Without memory there are no pixels, and nothing is faulted in.
+    const picturefile::FaultInFromTheEnd faultIn(memory, pixels.sizeInBytes());
     return LoadedFrom(reading.finish(std::move(pixels)));
 }
 
@@ -89,7 +86,6 @@ void setPhotoOpenerStateObserver(std::function<void(PhotoOpenState)> observer)
 
 void PhotoOpener::enter(State state)
 {
-    m_state = state;
     if (stateObserver())
         stateObserver()(state);
 }

@@ -36,8 +36,8 @@
 //     -> Lost     not even the memory for it was left: both boxes are empty, and the message
 //                 says so.
 //
-// Idle is the state before the first Open; Shown, BroughtBack, Failed and Lost are where an Open
-// ends, and the next one starts from any of them.
+// Shown, BroughtBack, Failed and Lost are where an Open ends, and the next one starts from any of
+// them.
 #include "handoff/Continuation.h"
 #include "handoff/GuiInbox.h"
 #include "tintwise/marking/PictureLoading.h"
@@ -75,7 +75,6 @@ public:
     // Starts opening the file at `path` and returns at once; only while no Open runs.
     void open(const QString& path, Ended ended);
 
-    State state() const { return m_state; }
     bool running() const;
 
 private:
@@ -96,7 +95,6 @@ private:
     PictureBox& m_working;
     QWidget& m_viewport;
     handoff::GuiInbox m_inbox; // where the loading thread's results come back
-    State m_state = State::Idle;
 
     // The picture on screen as the last Open left it: its memory and what was read of its file.
     std::shared_ptr<picturefile::LargeBuffer> m_memory;

@@ -21,10 +21,12 @@ DispatchState& Dispatch()
     return *state;
 }
 
-bool Held()
+// Whether a callback of `panel` may be called now: no quit pending, no GUI-thread wait, the panel
+// not discarded.
+bool Dispatching(const PanelRecord& panel)
 {
     const DispatchState& d = Dispatch();
-    return d.quitRequested.load() || d.guiWaitDepth > 0;
+    return !d.quitRequested.load() && d.guiWaitDepth == 0 && panel.alive.load();
 }
 
 // Counts the callback in while it runs.
@@ -41,7 +43,7 @@ template <typename Call> void Run(Call&& call)
 bool CanDispatch(const PanelRecord& panel, const ControlRecord& control)
 {
     Q_ASSERT(OnGuiThread());
-    return control.callback && !Held() && panel.alive.load();
+    return control.callback && Dispatching(panel);
 }
 
 bool DispatchControlEvent(PanelRecord& panel, ControlRecord& control, int32_t event, int32_t data1,
@@ -56,7 +58,7 @@ bool DispatchControlEvent(PanelRecord& panel, ControlRecord& control, int32_t ev
 bool DispatchPanelEvent(PanelRecord& panel, int32_t event, int32_t data1, int32_t data2)
 {
     Q_ASSERT(OnGuiThread());
-    if (!panel.callback || Held() || !panel.alive.load())
+    if (!panel.callback || !Dispatching(panel))
         return false;
     Run([&] { panel.callback(panel.handle, event, nullptr, data1, data2); });
     return true;

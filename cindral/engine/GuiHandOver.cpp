@@ -46,8 +46,8 @@ bool QueueOnGui(std::function<void()> call)
     return h.owner->inbox.post(std::move(call));
 }
 
-// The GUI thread's first step in every queued call. Returns whether the engine is shutting down.
-bool TakeHandOver()
+// Whether the engine is shutting down: the GUI thread's first question in every queued call.
+bool HandOverClosed()
 {
     HandOverState& h = HandOver();
     std::lock_guard lock(h.mutex);
@@ -83,7 +83,7 @@ bool OnGuiThread()
 void PostToGui(std::function<void(bool cancelled)> job)
 {
     auto run = [job]() {
-        const bool cancelled = TakeHandOver();
+        const bool cancelled = HandOverClosed();
         job(cancelled);
     };
     if (!QueueOnGui(std::move(run))) {

@@ -67,13 +67,6 @@ inline QByteArray jpegWithExifOrientation(const QImage& picture, int orientation
     return picturefixtures::encodeJpeg(picture, options);
 }
 
-inline QImage solid(int width, int height, QRgb colour)
-{
-    QImage picture(width, height, QImage::Format_RGB32);
-    picture.fill(colour);
-    return picture;
-}
-
 inline bool writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);

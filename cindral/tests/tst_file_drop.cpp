@@ -21,11 +21,11 @@ const QString kPicture = QStringLiteral("Ærø café 1.bmp"); // spaces and lett
 
 QImage dropped()
 {
-    return fixtures::solid(5, 3, qRgb(20, 200, 20));
+    return picturefixtures::flatFixture({5, 3}, qRgb(20, 200, 20));
 }
 QImage previous()
 {
-    return fixtures::solid(4, 4, qRgb(60, 60, 60));
+    return picturefixtures::flatFixture({4, 4}, qRgb(60, 60, 60));
 }
 
 QWidget& panel()
@@ -143,7 +143,7 @@ void TestFileDrop::refusedFileSaysWhatOpenSays_data()
     QTest::addColumn<QString>("name"); // under the temporary folder
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<bool>("vanishes"); // removed between the drop and the opening
-    const QByteArray good = fixtures::bmp24(fixtures::solid(2, 2, qRgb(9, 9, 9)));
+    const QByteArray good = fixtures::bmp24(picturefixtures::flatFixture({2, 2}, qRgb(9, 9, 9)));
     QTest::newRow("not a picture") << "notes.bmp" << QByteArray("just some text\n") << false;
     QTest::newRow("too large for the buffer")
         << "large.bmp" << fixtures::bmpHeader(BIT_DATA_WIDTH + 1, BIT_DATA_HEIGHT, 32) << false;

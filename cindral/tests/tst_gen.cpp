@@ -14,7 +14,7 @@ const QRgb kMark = qRgb(255, 0, 0);
 // 8 x 8, none gray but the pixels listed in grayAt().
 QImage mixedPicture()
 {
-    QImage picture = fixtures::solid(8, 8, qRgb(200, 100, 200));
+    QImage picture = picturefixtures::flatFixture({8, 8}, qRgb(200, 100, 200));
     picture.setPixel(0, 0, qRgb(0, 0, 0));
     picture.setPixel(3, 1, qRgb(255, 255, 255));
     picture.setPixel(5, 5, qRgb(128, 128, 128));
@@ -95,12 +95,12 @@ void TestGen::marksGrayPixels()
 
 void TestGen::coversAllGrayPicture()
 {
-    const QImage picture = fixtures::solid(5, 3, qRgb(77, 77, 77));
+    const QImage picture = picturefixtures::flatFixture({5, 3}, qRgb(77, 77, 77));
     openPicture(picture);
     program.gen();
     const QImage canvas = Program::canvas();
-    const QString diff =
-        harness::firstDifference(canvas, harness::canvasWith(canvas, fixtures::solid(5, 3, kMark)));
+    const QString diff = harness::firstDifference(
+        canvas, harness::canvasWith(canvas, picturefixtures::flatFixture({5, 3}, kMark)));
     QVERIFY2(diff.isEmpty(), qPrintable(diff));
     QCOMPARE(Program::shown(PANEL_ROW), 2);
     QCOMPARE(Program::shown(PANEL_COL), 4);
@@ -133,7 +133,7 @@ void TestGen::refuses()
 {
     QFETCH(int, depth);
     if (depth != 0) {
-        openPicture(fixtures::solid(4, 2, qRgb(9, 9, 9)));
+        openPicture(picturefixtures::flatFixture({4, 2}, qRgb(9, 9, 9)));
         pixel_depth = depth; // the loader gives every picture depth 32
     }
     for (int control : {PANEL_ROW, PANEL_COL})

@@ -129,8 +129,8 @@ void TestGenThreads::cleanup()
 void TestGenThreads::openGray(int width, int height)
 {
     const QString path = dir.filePath("gray.bmp");
-    QVERIFY(fixtures::writeFile(path,
-                                fixtures::bmp24(fixtures::solid(width, height, qRgb(50, 50, 50)))));
+    QVERIFY(fixtures::writeFile(
+        path, fixtures::bmp24(picturefixtures::flatFixture({width, height}, qRgb(50, 50, 50)))));
     program.open(path);
     QCOMPARE(w, width);
 }
@@ -173,7 +173,7 @@ void TestGenThreads::actDuringWalk()
     QVERIFY(program.start());
     openGray(16, 8);
     const QString next = dir.filePath("next.bmp");
-    const QImage nextPicture = fixtures::solid(3, 2, qRgb(1, 2, 3));
+    const QImage nextPicture = picturefixtures::flatFixture({3, 2}, qRgb(1, 2, 3));
     QVERIFY(fixtures::writeFile(next, fixtures::bmp24(nextPicture)));
     program.choice = next;
     hold.row = 2;
@@ -249,7 +249,8 @@ void TestGenThreads::quitMidWalkEndsWithZero()
     QFETCH(int, what);
     program.answerPopups();
     const QString path = dir.filePath("gray.bmp");
-    QVERIFY(fixtures::writeFile(path, fixtures::bmp24(fixtures::solid(32, 16, qRgb(50, 50, 50)))));
+    QVERIFY(fixtures::writeFile(
+        path, fixtures::bmp24(picturefixtures::flatFixture({32, 16}, qRgb(50, 50, 50)))));
     program.choice = path;
     hold.row = 5;
     int id = 0;

@@ -31,7 +31,7 @@ const QList<int> kReadouts = {PANEL_X, PANEL_Y, PANEL_R, PANEL_G, PANEL_B};
 // mark from Gen, and (10, 20) and its mirror (20, 10) differ.
 QImage probePicture()
 {
-    QImage picture = fixtures::solid(24, 24, qRgb(200, 100, 50));
+    QImage picture = picturefixtures::flatFixture({24, 24}, qRgb(200, 100, 50));
     picture.setPixel(1, 2, qRgb(192, 128, 64));
     picture.setPixel(3, 4, qRgb(90, 90, 90));
     picture.setPixel(10, 20, qRgb(7, 8, 9));

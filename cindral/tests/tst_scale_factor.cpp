@@ -40,7 +40,7 @@ namespace {
 // 24 x 24 of (200, 100, 50); the gray pixel at (3, 4) gets a red mark from Gen.
 QImage picture()
 {
-    QImage image = fixtures::solid(24, 24, qRgb(200, 100, 50));
+    QImage image = picturefixtures::flatFixture({24, 24}, qRgb(200, 100, 50));
     image.setPixel(1, 2, qRgb(192, 128, 64));
     image.setPixel(3, 4, qRgb(90, 90, 90));
     image.setPixel(23, 23, qRgb(7, 8, 9));

@@ -2,8 +2,9 @@
 // Every text cindral shows goes through Qt's translation, and lupdate found each one: with a
 // translator installed that marks what it translates, the panel, the file dialog and the messages
 // of the program and of its engine show nothing unmarked but numbers and paths; and every text
-// looked up is in translations/cindral.ts. The panel loads under that translator too, which it
-// could not if the callback names in the panel file were translated.
+// looked up is in translations/cindral.ts or in the picture reader's translation source. The panel
+// loads under that translator too, which it could not if the callback names in the panel file were
+// translated.
 #include "cindral/CindralTesting.h"
 #include "cindral/tests/Fixtures.h"
 #include "cindral/tests/Harness.h"
@@ -150,7 +151,7 @@ private slots:
         QCOMPARE(GetRunTimeErrorString(0), "");
     }
 
-    // Runs last: every text looked up above is in the translation source.
+    // Runs last: every text looked up above is in one of the translation sources.
     void everyTextIsInTheTranslationSource()
     {
         const auto used = translator.used();

@@ -313,7 +313,8 @@ private slots:
             }
         }
         QVERIFY(workEnded);
-        // The result was posted before the work ended; a call posted now comes after it.
+        // The result was posted before the destructor, which waited for the task, returned; a call
+        // posted now comes after it.
         bool after = false;
         inbox.post([&] { after = true; });
         QTRY_VERIFY(after);

@@ -9,11 +9,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace picturefixtures;
 using picturefile::Failure;
@@ -180,6 +182,8 @@ private slots:
     {
         const QString pipe = m_dir.filePath(QStringLiteral("pipe.bmp"));
         QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        // The temporary folder is not removed while a pipe is in it.
+        const auto removePipe = qScopeGuard([&] { QFile::remove(pipe); });
         QCOMPARE(ReadPictureFile(pipe, kRoomy).special, picturefile::SpecialFile::NamedPipe);
         QCOMPARE(ReadPictureFileSize(pipe).failure, Failure::NotRegularFile);
         QCOMPARE(picturefile::ReadRegularFile(pipe, 100).failure, Failure::NotRegularFile);
@@ -203,6 +207,8 @@ private slots:
         QFile file;
         const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
         QVERIFY(fd >= 0);
+        // The temporary folder is not removed while a name it cannot spell is in it.
+        const auto removeFile = qScopeGuard([&] { ::unlink(name.constData()); });
         QVERIFY(file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
         file.write(encodeBmp(QImage(2, 1, QImage::Format_RGB32), 24, false));
         file.close();

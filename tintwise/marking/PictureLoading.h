@@ -2,15 +2,11 @@
 #pragma once
 // Loading a picture from a file.
 //
-// LoadPicture is safe to call from any thread (it touches no widget and no QPixmap), so the window
-// can run it on a worker while it stays responsive.
+// LoadPicture and LoadedFrom are safe to call from any thread (they touch no widget and no
+// QPixmap), so a picture can be read on a worker while the window stays responsive.
 //
 // What it opens is what the picturefile library reads (JPEG, PNG and BMP, by content, regular
-// files only); this file adds Tintwise's size limits and its messages.
-//
-// Size limits: a picture is refused, before any pixel memory is taken, when it has more than
-// kMaxPictureSide pixels on a side or when it would need more than kMaxPictureBytes as 32-bit
-// pixels (kMaxPicturePixels pixels, 16384 x 16384 or about 268 megapixels).
+// files only); this file adds Tintwise's size limits (PictureLoadingLimits.h) and its messages.
 #include "picturefile/PictureFile.h"
 #include "tintwise/marking/PictureLoadingLimits.h"
 

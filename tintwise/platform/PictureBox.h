@@ -73,8 +73,6 @@ public:
     // columns of it reports them with hDC()->markDirty so that Refresh repaints them.
     MarkPlane& marks() { return m_surface.marks(); }
     const MarkPlane& marks() const { return m_surface.marks(); }
-    // The box's pixels without the widget.
-    const PictureSurface& surface() const { return m_surface; }
 
 signals:
     // Button state: 1 left, 2 right, 4 middle, or-ed. Shift state: 1 Shift, 2 Ctrl, 4 Alt.

@@ -21,9 +21,7 @@ public:
     void releasePicture();
 
     void setAutoRedraw(bool on) { m_autoRedraw = on; }
-    bool autoRedraw() const { return m_autoRedraw; }
     void setBackColor(const QColor& colour) { m_backColor = colour; }
-    const QColor& backColor() const { return m_backColor; }
 
     // Starts the bitmap afresh and hides the marks: no bitmap without auto-redraw, else the
     // picture (shared until the first pixel is drawn), or without a picture a blank bitmap of

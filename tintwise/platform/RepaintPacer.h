@@ -21,7 +21,6 @@ public:
     // Refreshes the box at `now`, with everything drawn so far.
     void refreshNow(Clock::time_point now);
 
-    std::chrono::microseconds frame() const { return m_frame; }
     // One frame of a screen refreshing `perSecond` times a second, taken within 24 to 240.
     static std::chrono::microseconds frameOf(double perSecond);
 

@@ -19,7 +19,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <cstring>
+#include <optional>
 
 using filedrops::afterDrop;
 using filedrops::dragAndDrop;
@@ -28,13 +28,6 @@ using filedrops::fileOf;
 namespace {
 
 const QString kPicture = QStringLiteral("Ærø café 1.jpg"); // spaces and letters beyond ASCII
-
-QImage flat(QSize size, QRgb colour)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(colour);
-    return image;
-}
 
 bool writeFile(const QString& path, const QByteArray& bytes)
 {
@@ -46,7 +39,7 @@ bool writeFile(const QString& path, const QByteArray& bytes)
 void showMarkedPicture(frmMain& window)
 {
     window.show();
-    window.PicOrg->setPicture(flat({300, 200}, qRgb(90, 90, 90)));
+    window.PicOrg->setPicture(picturefixtures::flatFixture({300, 200}, qRgb(90, 90, 90)));
     window.PicPhoto->setPicture(window.PicOrg->picture());
     window.cmdBt[1]->click();
     window.PicPhoto->move(-10, -20);
@@ -63,25 +56,16 @@ private slots:
     {
         QVERIFY(m_dir.isValid());
         QVERIFY(writeFile(m_dir.filePath(kPicture),
-                          picturefixtures::encodeJpeg(flat({64, 48}, qRgb(20, 200, 20)))));
-        QVERIFY(writeFile(m_dir.filePath("other.jpg"),
-                          picturefixtures::encodeJpeg(flat({8, 8}, qRgb(1, 2, 3)))));
+                          picturefixtures::encodeJpeg(
+                              picturefixtures::flatFixture({64, 48}, qRgb(20, 200, 20)))));
+        QVERIFY(writeFile(
+            m_dir.filePath("other.jpg"),
+            picturefixtures::encodeJpeg(picturefixtures::flatFixture({8, 8}, qRgb(1, 2, 3)))));
         QVERIFY(QDir(m_dir.path()).mkpath("a folder.jpg"));
-        setMessageBoxHandler([this](const QString& text) { m_messages << text; });
-        // Open's dialog, answered as a user would; a drop must never reach it.
-        setOpenFileNameHandler([this](OPENFILENAMEA& ofn) {
-            ++m_dialogs;
-            return answerOpenDialog(ofn, m_answer);
-        });
+        // Open's dialog, answered as a user would, and counted; a drop must never reach it.
+        m_harness.emplace();
     }
-    void cleanup()
-    {
-        setMessageBoxHandler(nullptr);
-        setOpenFileNameHandler(nullptr);
-        m_messages.clear();
-        m_answer.clear();
-        m_dialogs = 0;
-    }
+    void cleanup() { m_harness.reset(); }
 
     // Each drag either is taken at enter, move and drop (as a copy) and opens the picture, or is
     // refused at enter and changes nothing.
@@ -103,9 +87,9 @@ private slots:
         waitForOpen(window);
 
         QVERIFY2(taken ? outcome.taken() : outcome.refused(), outcome.text().constData());
-        QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
+        QVERIFY2(m_harness->messages.isEmpty(), qPrintable(m_harness->messages.join('\n')));
         QCOMPARE(window.PicOrg->picture().size(), taken ? QSize(64, 48) : QSize(300, 200));
-        QCOMPARE(m_dialogs, 0);
+        QCOMPARE(m_harness->dialogs, 0);
     }
 
     // What Open changes: both pictures, the marks gone, the pan position and the grab point reset.
@@ -120,8 +104,8 @@ private slots:
         afterDrop();
         waitForOpen(window);
 
-        QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join('\n')));
-        QCOMPARE(m_dialogs, 0);
+        QVERIFY2(m_harness->messages.isEmpty(), qPrintable(m_harness->messages.join('\n')));
+        QCOMPARE(m_harness->dialogs, 0);
         QCOMPARE(window.PicOrg->size(), QSize(64, 48));
         QCOMPARE(window.PicPhoto->size(), QSize(64, 48));
         QCOMPARE(window.PicPhoto->bitmap(), window.PicOrg->picture());
@@ -134,7 +118,7 @@ private slots:
         // The answer went with that Open: the next click shows the dialog again.
         window.cmdBt[0]->click();
         waitForOpen(window);
-        QCOMPARE(m_dialogs, 1);
+        QCOMPARE(m_harness->dialogs, 1);
     }
 
     // A file Open refuses gets the very message Open gives for it, and everything on screen stays.
@@ -145,7 +129,9 @@ private slots:
         QTest::addColumn<bool>("vanishes"); // removed between the drop and the opening
         QTest::newRow("not a picture") << "notes.jpg" << QByteArray("just some text\n") << false;
         QTest::newRow("empty") << "empty file.jpg" << QByteArray() << false;
-        QTest::newRow("vanished") << "gone.jpg" << picturefixtures::encodeJpeg(flat({4, 4}, 0))
+        QTest::newRow("vanished") << "gone.jpg"
+                                  << picturefixtures::encodeJpeg(
+                                         picturefixtures::flatFixture({4, 4}, 0))
                                   << true;
     }
     void refusedFileSaysWhatOpenSays()
@@ -165,7 +151,7 @@ private slots:
             QVERIFY(QFile::remove(path));
         afterDrop();
         waitForOpen(window);
-        const QStringList dropped = m_messages;
+        const QStringList dropped = m_harness->messages;
 
         QCOMPARE(dropped.size(), 1);
         QCOMPARE(window.PicOrg->picture().size(), QSize(300, 200));
@@ -174,11 +160,11 @@ private slots:
         QCOMPARE(window.DownX, 7);
         QVERIFY(window.cmdBt[0]->isEnabled() && !window.Busy);
 
-        m_messages.clear();
-        m_answer = path;
+        m_harness->messages.clear();
+        m_harness->openPath = path;
         window.cmdBt[0]->click();
         waitForOpen(window);
-        QCOMPARE(dropped, m_messages);
+        QCOMPARE(dropped, m_harness->messages);
     }
 
     // A path too long for Open's dialog is refused with Open's words for it.
@@ -189,7 +175,8 @@ private slots:
             folder += '/' + QString(200, u'd');
         QVERIFY(QDir().mkpath(folder));
         const QString path = folder + "/picture.jpg";
-        QVERIFY(writeFile(path, picturefixtures::encodeJpeg(flat({4, 4}, 0))));
+        QVERIFY(
+            writeFile(path, picturefixtures::encodeJpeg(picturefixtures::flatFixture({4, 4}, 0))));
 
         frmMain window;
         showMarkedPicture(window);
@@ -197,7 +184,7 @@ private slots:
         QVERIFY(dragAndDrop(window, *mime).dropped);
         afterDrop();
         waitForOpen(window);
-        QCOMPARE(m_messages, QStringList{describePathTooLong()});
+        QCOMPARE(m_harness->messages, QStringList{describePathTooLong()});
         QCOMPARE(window.PicOrg->picture().size(), QSize(300, 200));
     }
 
@@ -227,12 +214,12 @@ private slots:
         afterDrop();
         waitForOpen(window);
         QCOMPARE(window.PicOrg->picture().size(), QSize(300, 200));
-        QVERIFY(m_messages.isEmpty());
+        QVERIFY(m_harness->messages.isEmpty());
 
-        m_answer.clear(); // the next Open asks the user, who cancels
+        m_harness->openPath.clear(); // the next Open asks the user, who cancels
         window.cmdBt[0]->click();
         waitForOpen(window);
-        QCOMPARE(m_dialogs, 1);
+        QCOMPARE(m_harness->dialogs, 1);
         QCOMPARE(window.PicOrg->picture().size(), QSize(300, 200));
     }
 
@@ -255,9 +242,7 @@ private slots:
 
 private:
     QTemporaryDir m_dir;
-    QStringList m_messages;
-    QString m_answer;
-    int m_dialogs = 0;
+    std::optional<TintwiseHarness> m_harness;
 };
 
 QTEST_MAIN(TestFileDrop)

@@ -48,13 +48,6 @@ QByteArray jpegBytes(const QImage& image)
     return bytes;
 }
 
-QImage flat(QSize size, QRgb colour)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(colour);
-    return image;
-}
-
 } // namespace
 
 class TestOpenPhoto : public QObject {
@@ -103,7 +96,7 @@ private slots:
     {
         frmMain window;
         window.show();
-        window.PicOrg->setPicture(flat({1000, 800}, qRgb(30, 30, 30)));
+        window.PicOrg->setPicture(picturefixtures::flatFixture({1000, 800}, qRgb(30, 30, 30)));
         window.PicPhoto->setPicture(window.PicOrg->picture());
         window.cmdBt[1]->click();
         window.PicPhoto->move(-120, -40);
@@ -113,7 +106,7 @@ private slots:
         m_answer = m_dir.filePath(QStringLiteral("Ærø café.jpg"));
         QFile file(m_answer);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(jpegBytes(flat({64, 48}, qRgb(20, 200, 20))));
+        file.write(jpegBytes(picturefixtures::flatFixture({64, 48}, qRgb(20, 200, 20))));
         file.close();
         window.cmdBt[0]->click();
         // The click has returned with the Open still at work, the window busy: the rest comes from
@@ -159,7 +152,7 @@ private slots:
         });
         frmMain window;
         window.show();
-        const QImage picture = flat({30, 20}, qRgb(90, 90, 90));
+        const QImage picture = picturefixtures::flatFixture({30, 20}, qRgb(90, 90, 90));
         window.PicOrg->setPicture(picture);
         window.PicPhoto->setPicture(picture);
         window.cmdBt[0]->click();
@@ -197,7 +190,7 @@ private slots:
 
         frmMain window;
         window.show();
-        const QImage picture = flat({300, 200}, qRgb(90, 90, 90));
+        const QImage picture = picturefixtures::flatFixture({300, 200}, qRgb(90, 90, 90));
         window.PicOrg->setPicture(picture);
         window.PicPhoto->setPicture(window.PicOrg->picture());
         window.cmdBt[1]->click();
@@ -220,7 +213,8 @@ private slots:
 
     void damagedPictureOpensWithAWarning()
     {
-        const QByteArray whole = jpegBytes(flat({256, 256}, qRgb(200, 40, 40)));
+        const QByteArray whole =
+            jpegBytes(picturefixtures::flatFixture({256, 256}, qRgb(200, 40, 40)));
         m_answer = m_dir.filePath(QStringLiteral("truncated.jpg"));
         QFile file(m_answer);
         QVERIFY(file.open(QIODevice::WriteOnly));

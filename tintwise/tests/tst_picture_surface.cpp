@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // A picture box's pixels without the widget: the bitmap against the picture, clearing, growing,
 // painting, and pixel access through a device context.
+#include "testsupport/PictureFixtures.h"
 #include "tintwise/platform/DeviceContext.h"
 #include "tintwise/platform/PictureSurface.h"
 
@@ -8,13 +9,6 @@
 #include <QTest>
 
 namespace {
-
-QImage filled(QSize size, QRgb colour)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(colour);
-    return image;
-}
 
 // With auto-redraw, holding `picture` as its bitmap.
 void showPicture(PictureSurface& surface, const QImage& picture)
@@ -45,9 +39,9 @@ private slots:
 
         surface.setAutoRedraw(true);
         surface.reset(QSize(3, 2));
-        QCOMPARE(surface.baseBitmap(), filled(QSize(3, 2), qRgb(1, 2, 3)));
+        QCOMPARE(surface.baseBitmap(), picturefixtures::flatFixture(QSize(3, 2), qRgb(1, 2, 3)));
 
-        const QImage picture = filled(QSize(4, 4), qRgb(9, 9, 9));
+        const QImage picture = picturefixtures::flatFixture(QSize(4, 4), qRgb(9, 9, 9));
         surface.setPicture(picture);
         surface.reset(QSize(3, 2));
         QCOMPARE(surface.baseBitmap().constBits(), picture.constBits()); // shared, not copied
@@ -56,7 +50,7 @@ private slots:
     void drawingLeavesThePictureAsItWas()
     {
         PictureSurface surface;
-        const QImage picture = filled(QSize(2, 2), qRgb(10, 20, 30));
+        const QImage picture = picturefixtures::flatFixture(QSize(2, 2), qRgb(10, 20, 30));
         showPicture(surface, picture);
         DeviceContext dc(surface);
         QCOMPARE(SetPixel(&dc, 1, 1, RGB(1, 2, 3)), RGB(1, 2, 3));
@@ -79,7 +73,7 @@ private slots:
     {
         QFETCH(QPoint, at);
         PictureSurface surface;
-        showPicture(surface, filled(QSize(3, 2), qRgb(10, 20, 30)));
+        showPicture(surface, picturefixtures::flatFixture(QSize(3, 2), qRgb(10, 20, 30)));
         DeviceContext dc(surface);
         QCOMPARE(GetPixel(&dc, at.x(), at.y()), CLR_INVALID);
         QCOMPARE(SetPixel(&dc, at.x(), at.y(), RGB(1, 2, 3)), CLR_INVALID);
@@ -91,7 +85,7 @@ private slots:
     void clearKeepsTheBitmapsMemory()
     {
         PictureSurface surface;
-        const QImage picture = filled(QSize(4, 2), qRgb(10, 20, 30));
+        const QImage picture = picturefixtures::flatFixture(QSize(4, 2), qRgb(10, 20, 30));
         showPicture(surface, picture);
         DeviceContext dc(surface);
         SetPixel(&dc, 0, 0, RGB(1, 2, 3));
@@ -120,7 +114,7 @@ private slots:
         QCOMPARE(GetPixel(&dc, 1, 1), RGB(1, 2, 3));
         QCOMPARE(GetPixel(&dc, 2, 3), RGB(255, 255, 255));
 
-        surface.setPicture(filled(QSize(2, 2), qRgb(5, 5, 5)));
+        surface.setPicture(picturefixtures::flatFixture(QSize(2, 2), qRgb(5, 5, 5)));
         surface.reset(QSize());
         surface.fitTo(QSize(5, 5)); // a picture keeps its own size
         QCOMPARE(surface.baseBitmap().size(), QSize(2, 2));
@@ -130,15 +124,13 @@ private slots:
     void paintsWhatIsSeen()
     {
         PictureSurface surface;
-        surface.setAutoRedraw(true);
         surface.setBackColor(QColor(0, 0, 255));
-        surface.setPicture(filled(QSize(2, 1), qRgb(10, 20, 30)));
-        surface.reset(QSize());
+        showPicture(surface, picturefixtures::flatFixture(QSize(2, 1), qRgb(10, 20, 30)));
         QVERIFY(surface.marks().prepare(QSize(2, 1), redMarks()));
         std::fill_n(surface.marks().codes(), surface.marks().bytesPerLine(), uint8_t(1));
         surface.marks().show(1);
 
-        QImage screen = filled(QSize(3, 1), qRgb(0, 0, 0));
+        QImage screen = picturefixtures::flatFixture(QSize(3, 1), qRgb(0, 0, 0));
         {
             QPainter painter(&screen);
             surface.paint(painter, QRect(0, 0, 3, 1));

@@ -49,29 +49,14 @@ QVector<uint32_t> LoadPixels(const QString& file, int32_t* status, int* width = 
     return pixels;
 }
 
-QByteArray Jpeg(const QImage& image, int quality = 90)
+// A JPEG as cameras write it (4:2:0 chroma), with the given APP1 payloads.
+QByteArray Jpeg(const QImage& image, int quality = 90, const QList<QByteArray>& app1 = {})
 {
     picturefixtures::JpegOptions options;
     options.quality = quality;
     options.subsampled = true;
+    options.app1 = app1;
     return picturefixtures::encodeJpeg(image, options);
-}
-
-// An APP1 "Exif" segment holding only the orientation tag, put right after the SOI marker.
-QByteArray WithOrientation(const QByteArray& jpeg, int orientation)
-{
-    const QByteArray tiff = QByteArray::fromHex("4d4d002a00000008"
-                                                "0001"
-                                                "011200030000000100")
-                            + char(orientation)
-                            + QByteArray::fromHex("0000"
-                                                  "00000000");
-    const QByteArray payload = QByteArray("Exif\0\0", 6) + tiff;
-    QByteArray segment = QByteArray::fromHex("ffe1");
-    putLe16(segment, 0);
-    segment[2] = char((payload.size() + 2) >> 8);
-    segment[3] = char((payload.size() + 2) & 0xFF);
-    return jpeg.left(2) + segment + payload + jpeg.mid(2);
 }
 
 QByteArray Rows24(const QVector<uint32_t>& rgb, int width) // rows as given, padded
@@ -185,7 +170,8 @@ private slots:
         for (int y = 0; y < 8; ++y)
             for (int x = 0; x < 8; ++x)
                 image.setPixel(x, y, qRgb(255, 0, 0));
-        const QString file = write("turned.jpg", WithOrientation(Jpeg(image, 100), 6));
+        const QString file =
+            write("turned.jpg", Jpeg(image, 100, {picturefixtures::exifPayload(6, true)}));
         int32_t w = 0, h = 0;
         int64_t bytes = 0;
         QCOMPARE(QueryBitmapFile(file.toUtf8().constData(), &w, &h, &bytes), 0);
