@@ -7,12 +7,32 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QtTest>
 
+#include <filesystem>
 #include <functional>
+#include <string>
+#include <system_error>
 
 #include <fcntl.h>
 #include <unistd.h>
+
+// A temporary folder removed whole, names that are not valid UTF-8 included: QTemporaryDir
+// cannot spell those, so it leaves them and their folders behind.
+class ScratchFolder : public QTemporaryDir {
+public:
+    ScratchFolder() = default;
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    ~ScratchFolder()
+    {
+        if (!isValid())
+            return;
+        std::error_code ignored;
+        std::filesystem::remove_all(std::string(QFile::encodeName(path()).constData()), ignored);
+    }
+};
 
 struct ReportRun {
     int exitCode = -1;

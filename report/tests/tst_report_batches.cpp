@@ -81,7 +81,7 @@ private slots:
     {
         QFETCH(bool, closedPipe);
         QFETCH(QStringList, arguments);
-        QTemporaryDir dir;
+        ScratchFolder dir;
         for (const char* name : {"in/a.bmp", "in/b.bmp", "in/c.bmp", "in/d.bmp"})
             writeAt(inside(dir, name), grayBmp());
 
@@ -131,7 +131,7 @@ private slots:
     {
         QFETCH(QString, page);
         QFETCH(QByteArray, error);
-        QTemporaryDir dir;
+        ScratchFolder dir;
         for (const char* name : {"a.bmp", "in/b.bmp", "in/c.bmp"})
             writeAt(inside(dir, name), grayBmp());
         ReportStart start;
@@ -161,7 +161,7 @@ private slots:
     // --settings, and would have taken that of /dev/null for root).
     void pageAndSettingsThroughAPipe()
     {
-        QTemporaryDir dir;
+        ScratchFolder dir;
         writeAt(inside(dir, "a.bmp"), grayBmp());
         writeAt(inside(dir, "page.html"), "an earlier page");
         const ReportRun run = runReport({"--mono", "--html=page.html", "a.bmp"}, dir.path());
@@ -219,7 +219,7 @@ private slots:
     {
         QFETCH(QStringList, options);
         QFETCH(QByteArray, rows);
-        QTemporaryDir dir;
+        ScratchFolder dir;
         writeAt(inside(dir, "in/a.png"),
                 picturefixtures::encodeWithQt(picturefiletable::pictureOf(1, {0x777777}), "PNG"));
         writeAt(inside(dir, "in/caf\xe9.jpg"), grayBmp());
@@ -242,7 +242,7 @@ private slots:
     // marks are written under its own bytes.
     void namesThatAreNotText()
     {
-        QTemporaryDir dir;
+        ScratchFolder dir;
         writeAt(inside(dir, "in/caf\xe9.jpg"), grayBmp());
         writeAt(inside(dir, "in/plain.bmp"), grayBmp());
         writeAt(inside(dir, "in/bad\xff\nname.jpg"), "not a picture");
@@ -310,7 +310,7 @@ private slots:
         QFETCH(QByteArray, list);
         QFETCH(bool, fromStandardInput);
         QFETCH(QByteArray, rows);
-        QTemporaryDir dir;
+        ScratchFolder dir;
         for (const char* name : {"in/a.bmp", "in/b.bmp", "in/n\nl.bmp"})
             writeAt(inside(dir, name), grayBmp());
         ReportStart start;
@@ -338,7 +338,7 @@ private slots:
     // shard does not depend on what else the run was given.
     void shardsMergeIntoOneRun()
     {
-        QTemporaryDir dir;
+        ScratchFolder dir;
         QByteArrayList names;
         for (int i = 0; i < 40; ++i) {
             const QByteArray name = "in/p" + QByteArray::number(i) + ".bmp";
@@ -395,7 +395,7 @@ private slots:
     {
         QFETCH(QStringList, search);
         QFETCH(QByteArray, record);
-        QTemporaryDir dir;
+        ScratchFolder dir;
         writeAt(inside(dir, "a.bmp"), grayBmp());
         const ReportRun run =
             runReport(search + QStringList{"--settings=out/s.json", "a.bmp"}, dir.path());
