@@ -151,5 +151,6 @@ void removeDeadPartFilesOf(const QByteArray& folder, const QByteArray& targetNam
 
 void removeDeadPartFilesUnder(const QByteArray& folder)
 {
-    ::nftw(folder.constData(), removeIfDead, 16, FTW_PHYS);
+    // As FOLDER/. the folder is followed when it is itself a link; nothing below it is.
+    ::nftw((folder + "/.").constData(), removeIfDead, 16, FTW_PHYS);
 }
