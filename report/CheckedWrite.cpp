@@ -2,7 +2,10 @@
 #include "report/CheckedWrite.h"
 
 #include "picturefile/RegularFile.h"
+#include "report/PartFiles.h"
 #include "report/PathText.h"
+#include "report/StopSignals.h"
+#include "report/WriteTarget.h"
 
 #include <QCoreApplication>
 
@@ -12,7 +15,6 @@
 #include <system_error>
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -29,6 +31,20 @@ QString cannotBeWritten(const QByteArray& path, int error)
         .arg(displayPath(path), picturefile::SystemErrorText(error));
 }
 
+// The folders of `path` as given, made; empty or why not, for the user.
+QString madeFoldersOf(const QByteArray& path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash <= 0)
+        return QString();
+    std::error_code error;
+    std::filesystem::create_directories(path.left(slash).toStdString(), error);
+    if (!error)
+        return QString();
+    return Text::tr("The folder of %1 cannot be made: %2.")
+        .arg(displayPath(path), picturefile::SystemErrorText(error.value()));
+}
+
 } // namespace
 
 int writeAll(int fd, const char* data, qsizetype size)
@@ -38,7 +54,10 @@ int writeAll(int fd, const char* data, qsizetype size)
         if (written < 0) {
             if (errno == EINTR)
                 continue;
-            return errno;
+            const int error = errno;
+            if (error == EPIPE)
+                pipeClosed();
+            return error;
         }
         if (written == 0)
             return EIO;
@@ -48,33 +67,49 @@ int writeAll(int fd, const char* data, qsizetype size)
     return 0;
 }
 
-FileBeingWritten::FileBeingWritten(const QByteArray& path) : m_path(path)
+int writeWhole(int fd, const QByteArray& bytes)
 {
-    struct stat status { };
-    if (::stat(path.constData(), &status) == 0 && !S_ISREG(status.st_mode)) {
-        if (S_ISDIR(status.st_mode)) {
-            m_openProblem = cannotBeWritten(path, EISDIR);
+    const WholeWrite whole;
+    return writeAll(fd, bytes.constData(), bytes.size());
+}
+
+FileBeingWritten::FileBeingWritten(const QByteArray& path, DeadPartFiles dead) : m_path(path)
+{
+    WriteTarget target = writeTargetOf(path);
+    if (target.kind == WriteTarget::NoFolder) {
+        m_openProblem = madeFoldersOf(path);
+        if (!m_openProblem.isEmpty())
             return;
-        }
-        m_fd = ::open(path.constData(), O_WRONLY | O_CLOEXEC);
+        target = writeTargetOf(path);
+    }
+    switch (target.kind) {
+    case WriteTarget::NoFolder: // made, and gone again
+        target.error = ENOENT;
+        [[fallthrough]];
+    case WriteTarget::Refused:
+        m_openProblem = cannotBeWritten(path, target.error);
+        return;
+    case WriteTarget::Descriptor:
+        m_fd = ::fcntl(target.descriptor, F_DUPFD_CLOEXEC, 0);
         if (m_fd < 0)
             m_openProblem = cannotBeWritten(path, errno);
         return;
+    case WriteTarget::InPlace:
+        m_fd = ::open(target.path.constData(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC);
+        if (m_fd < 0)
+            m_openProblem = cannotBeWritten(path, errno);
+        return;
+    case WriteTarget::Replaced:
+        break;
     }
-    const qsizetype slash = path.lastIndexOf('/');
-    if (slash > 0) {
-        std::error_code error;
-        std::filesystem::create_directories(path.left(slash).toStdString(), error);
-        if (error) {
-            m_openProblem =
-                Text::tr("The folder of %1 cannot be made: %2.")
-                    .arg(displayPath(path), picturefile::SystemErrorText(error.value()));
-            return;
-        }
-    }
-    m_temporary = path + ".part-" + QByteArray::number(qint64(::getpid())) + '-'
-                  + QByteArray::number(g_nextTemporary++);
-    m_fd = ::open(m_temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    m_target = target.path;
+    const qsizetype slash = m_target.lastIndexOf('/');
+    const QByteArray folder = slash == 0 ? QByteArray("/") : m_target.left(slash);
+    const QByteArray name = m_target.mid(slash + 1);
+    if (dead == DeadPartFiles::OfItsTarget)
+        removeDeadPartFilesOf(folder, name);
+    m_temporary = m_target.left(slash + 1) + partFileName(name, ::getpid(), g_nextTemporary++);
+    m_fd = createPartFile(m_temporary);
     if (m_fd < 0) {
         m_openProblem = cannotBeWritten(path, errno);
         m_temporary.clear();
@@ -86,7 +121,7 @@ FileBeingWritten::~FileBeingWritten()
     if (m_fd >= 0)
         ::close(m_fd);
     if (!m_temporary.isEmpty())
-        ::unlink(m_temporary.constData());
+        removePartFile(m_temporary);
 }
 
 int FileBeingWritten::write(const QByteArray& bytes)
@@ -106,17 +141,16 @@ int FileBeingWritten::finish()
         m_error = errno;
     m_fd = -1;
     if (m_error == 0 && !m_temporary.isEmpty()) {
-        if (::rename(m_temporary.constData(), m_path.constData()) != 0)
-            m_error = errno;
-        else
+        m_error = putPartFileInPlace(m_temporary, m_target);
+        if (m_error == 0)
             m_temporary.clear();
     }
     return m_error;
 }
 
-QString writeWholeFile(const QByteArray& path, const QByteArray& bytes)
+QString writeWholeFile(const QByteArray& path, const QByteArray& bytes, DeadPartFiles dead)
 {
-    FileBeingWritten file(path);
+    FileBeingWritten file(path, dead);
     if (!file.openProblem().isEmpty())
         return file.openProblem();
     file.write(bytes);

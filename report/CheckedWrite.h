@@ -6,17 +6,29 @@
 
 // Writes all `size` bytes to `fd`, going on after a short write or an interruption. 0 when they
 // are all written, otherwise the errno that stopped it (EPIPE for a closed pipe when SIGPIPE is
-// ignored, ENOSPC for a full disk).
+// ignored, ENOSPC for a full disk). A closed pipe when SIGPIPE is not ignored stops the run as
+// the signal does (pipeClosed()).
 int writeAll(int fd, const char* data, qsizetype size);
+// The same for a row or a line of the standard output or error, which a stopped run does not cut
+// (WholeWrite).
+int writeWhole(int fd, const QByteArray& bytes);
 
-// A file written piece by piece that appears whole or not at all: the pieces go to a file beside
-// it, which is closed and renamed over the target by finish(); a file that is not finished is
-// taken away when this goes. A target that exists and is no regular file (a device such as
-// /dev/null or /dev/full, a pipe, /dev/stdout) is written in place: it cannot be replaced, and
-// must not be. The path is bytes as the system takes them; the folders on the way are made.
+// Which part files that killed runs left a FileBeingWritten removes before it makes its own.
+enum class DeadPartFiles {
+    OfItsTarget, // those of its target's name, beside it
+    LeftAlone,   // none: the run removed them from the whole output folder at its start
+};
+
+// A file written piece by piece that appears whole or not at all: the pieces go to a part file
+// beside it (PartFiles.h), which is closed and renamed over the target by finish(); a part file
+// that is not finished is removed when this goes, or when the run is stopped (StopSignals.h).
+// The name is taken as WriteTarget.h says: a symbolic link's file is replaced and the link kept,
+// a device, pipe or the program's own descriptor (/dev/stdout) is written in place. The path is
+// bytes as the system takes them; the folders of the name given are made.
 class FileBeingWritten {
 public:
-    explicit FileBeingWritten(const QByteArray& path);
+    explicit FileBeingWritten(const QByteArray& path,
+                              DeadPartFiles dead = DeadPartFiles::OfItsTarget);
     ~FileBeingWritten();
     FileBeingWritten(const FileBeingWritten&) = delete;
     FileBeingWritten& operator=(const FileBeingWritten&) = delete;
@@ -29,7 +41,8 @@ public:
     int finish();
 
 private:
-    QByteArray m_path;
+    QByteArray m_path;      // as given, for the user
+    QByteArray m_target;    // the regular file replaced, its links followed
     QByteArray m_temporary; // empty when the target is written in place
     int m_fd = -1;
     int m_error = 0;
@@ -38,4 +51,5 @@ private:
 
 // Writes `bytes` as the file at `path` through a FileBeingWritten. Empty on success, otherwise
 // why not, for the user.
-QString writeWholeFile(const QByteArray& path, const QByteArray& bytes);
+QString writeWholeFile(const QByteArray& path, const QByteArray& bytes,
+                       DeadPartFiles dead = DeadPartFiles::OfItsTarget);

@@ -61,7 +61,8 @@ QString writeEncoded(const QByteArray& folder, const QByteArray& name, const cha
     const QByteArray target = (folder.endsWith('/') ? folder : folder + '/') + name + suffix;
     if (!problem.isEmpty())
         return Text::tr("%1 cannot be written: %2.").arg(displayPath(target), problem);
-    return writeWholeFile(target, encoded);
+    // The run removed the part files that killed runs left in the folder when it started.
+    return writeWholeFile(target, encoded, DeadPartFiles::LeftAlone);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "report/HtmlPage.h"
 #include "report/InputFiles.h"
 #include "report/InputList.h"
+#include "report/PartFiles.h"
 #include "report/PathText.h"
 #include "report/PictureReport.h"
 #include "report/ProgressLine.h"
@@ -36,14 +37,13 @@ enum ExitStatus { AllWell = 0, SomethingFailed = 1, WrongCommandLine = 2 };
 // The standard error: nothing more can be done when it fails.
 void tell(const QString& text)
 {
-    const QByteArray bytes = text.toLocal8Bit();
-    writeAll(STDERR_FILENO, bytes.constData(), bytes.size());
+    writeWhole(STDERR_FILENO, text.toLocal8Bit());
 }
 
 // The standard output, every byte of it checked: 0 or the errno of the failed write.
 int output(const QByteArray& bytes)
 {
-    return writeAll(STDOUT_FILENO, bytes.constData(), bytes.size());
+    return writeWhole(STDOUT_FILENO, bytes);
 }
 
 int writeError(int error, const QByteArray& file = QByteArray())
@@ -224,6 +224,11 @@ int runReportCommand(int argc, char* argv[])
     ReportRows rows(options.format, options.search, longestPath, options.header);
     if (!messages.output(rows.header()))
         return writeError(messages.outputError());
+
+    // What runs killed before they could clean up left in the output folders.
+    for (const QByteArray& folder : {outputs.marksFolder, outputs.maskFolder})
+        if (!folder.isEmpty())
+            removeDeadPartFilesUnder(folder);
 
     const int jobs = options.jobs > 0 ? options.jobs : std::max(1, QThread::idealThreadCount());
     QElapsedTimer clock;

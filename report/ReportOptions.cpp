@@ -342,11 +342,22 @@ QString helpText()
                "\\xHH). On a terminal the standard error shows the progress: pictures done,\n"
                "pictures a second and the time left.\n")
            + QLatin1Char('\n')
+           + Text::tr(
+               "Each file is written whole or not at all: to a part file beside it, which\n"
+               "takes its place when it is done. A symbolic link is followed to the file it\n"
+               "names, which is replaced while the link stays; a device, a named pipe, a\n"
+               "terminal and the program's own descriptors (/dev/stdout, /dev/fd/N) are\n"
+               "written in place. SIGINT, SIGTERM, SIGHUP and SIGPIPE (a reader that has\n"
+               "gone) remove the run's part files before they end it; the next run removes\n"
+               "those a run killed outright left, once their writer is gone.\n")
+           + QLatin1Char('\n')
            + Text::tr("Exit status:\n"
                       " 0  if every picture was classified (and its marks and mask written),\n"
                       " 1  if a picture could not be read, a file could not be written or the\n"
                       "    output failed (a full disk or a closed pipe), which stops the run,\n"
-                      " 2  if the command line is wrong.\n");
+                      " 2  if the command line is wrong.\n"
+                      "A run stopped by a signal ends as killed by it (128 plus the signal's\n"
+                      "number to a shell); with SIGPIPE not ignored, so does a closed pipe.\n");
 }
 
 // The first line stays as it is in every language: help2man and scripts read the program's name

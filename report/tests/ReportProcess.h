@@ -73,11 +73,10 @@ struct ReportStart {
     QString outputFile;            // its standard output goes there, not back to the test
 };
 
-// Without a display or a platform plugin named: the program must not need one.
-inline ReportRun runReport(const QStringList& arguments, const QString& workingFolder = QString(),
-                           const ReportStart& start = {})
+// Sets `process` up to run the program: without a display or a platform plugin named, since the
+// program must not need one.
+inline void prepareReport(QProcess& process, const QString& workingFolder, const ReportStart& start)
 {
-    QProcess process;
     if (start.inChild)
         process.setChildProcessModifier(start.inChild);
     if (!start.outputFile.isEmpty())
@@ -89,6 +88,13 @@ inline ReportRun runReport(const QStringList& arguments, const QString& workingF
     process.setProcessEnvironment(environment);
     if (!workingFolder.isEmpty())
         process.setWorkingDirectory(workingFolder);
+}
+
+inline ReportRun runReport(const QStringList& arguments, const QString& workingFolder = QString(),
+                           const ReportStart& start = {})
+{
+    QProcess process;
+    prepareReport(process, workingFolder, start);
     process.start(reportProgram(), arguments);
     if (process.waitForStarted()) {
         process.write(start.input);

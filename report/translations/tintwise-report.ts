@@ -368,15 +368,6 @@ pictures a second and the time left.
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Exit status:
- 0  if every picture was classified (and its marks and mask written),
- 1  if a picture could not be read, a file could not be written or the
-    output failed (a full disk or a closed pipe), which stops the run,
- 2  if the command line is wrong.
-</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>the format of the marks must be jpeg or png, not &apos;%1&apos;</source>
         <translation type="unfinished"></translation>
     </message>
@@ -417,6 +408,28 @@ would be written under one name stop the run before it starts.
                           figures, sortable by any column, and the files that
                           were not read; it needs no other file
   -j, --jobs=N          read N pictures at a time (default: one per processor)
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Each file is written whole or not at all: to a part file beside it, which
+takes its place when it is done. A symbolic link is followed to the file it
+names, which is replaced while the link stays; a device, a named pipe, a
+terminal and the program&apos;s own descriptors (/dev/stdout, /dev/fd/N) are
+written in place. SIGINT, SIGTERM, SIGHUP and SIGPIPE (a reader that has
+gone) remove the run&apos;s part files before they end it; the next run removes
+those a run killed outright left, once their writer is gone.
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exit status:
+ 0  if every picture was classified (and its marks and mask written),
+ 1  if a picture could not be read, a file could not be written or the
+    output failed (a full disk or a closed pipe), which stops the run,
+ 2  if the command line is wrong.
+A run stopped by a signal ends as killed by it (128 plus the signal&apos;s
+number to a shell); with SIGPIPE not ignored, so does a closed pipe.
 </source>
         <translation type="unfinished"></translation>
     </message>
