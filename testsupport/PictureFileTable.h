@@ -190,6 +190,16 @@ inline void addRows()
                                     "20100000")),
         Opens, pictureOf(3, {c, a, b, b, b, c}), 0, "");
 
+    // Past a palette of one colour, a 1-bit index is white.
+    row("BMP 1-bit, a palette of one colour",
+        bmpFile(3, 1, 1, 0, bmpPalette({a}), QByteArray::fromHex("40000000"), 1), Opens,
+        pictureOf(3, {a, 0xffffff, a}), 0, "");
+    QByteArray header56 =
+        bmpFile(1, 1, 24, 0, QByteArray(16, '\0'), QByteArray::fromHex("10203000"));
+    header56[14] = char(56);
+    row("BMP with a header of 56 bytes", header56, Refused, QImage(), 0, "kind of BMP",
+        Failure::UnsupportedBmpKind);
+
     // ---- BMP headers that promise what the file does not hold
     row("BMP 1921 x 1080 with 10 bytes of pixels",
         bmpFile(1921, 1080, 24, 0, {}, QByteArray(10, '\x7f')), Refused, QImage(), 0, "",

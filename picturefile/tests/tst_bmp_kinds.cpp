@@ -2,10 +2,11 @@
 // Every kind of BMP that is read, written as a small picture from known pixel values and read
 // back: each pixel must come out as its samples taken to 8 bits by the rule, worked out here on
 // its own: a sample v of a mask whose bits, shifted down, make max becomes
-// (v * 255 + max / 2) / max. Palettes of 1, 4 and 8 bits, 16-bit pixels plain (5-5-5) and in bit
-// fields, 24 and 32 bits plain and in bit fields (masks of 8 to 11 bits, in any order), RLE8 and
-// RLE4; each stored bottom-up and top-down, 13 pixels wide so that every row is padded, and each
-// also cut short (inside its last stored row, or run-length data that stops before the end).
+// (v * 255 + max / 2) / max. Palettes of 1, 4 and 8 bits; 16-bit pixels plain (5-5-5) and in bit
+// fields (5-6-5, 5-5-5, 4-4-4, 3-3-2); 24 bits; 32 bits plain and in bit fields (8-8-8 blue
+// first, 10-10-10, 11-11-10); RLE8 and RLE4. Each is stored bottom-up and top-down, 13 pixels wide
+// so that every row is padded, and each is also cut short: inside its last stored row, or
+// run-length data that stops before its last row.
 #include "picturefile/PictureFile.h"
 #include "testsupport/PictureFixtures.h"
 
