@@ -25,7 +25,7 @@ enum class Failure {
     UnsupportedLayout,  // libjpeg delivers another layout than the one asked for
     DecoderStopped,     // libjpeg delivered no more rows before the last one
     Undecodable,        // the decoder gave up; detail is its reason
-    CutShort,           // Qt's reader saw another layout than the header check: rows unknown
+    CutShort,           // the rows a BMP holds are unknown (no reader gives it at present)
 };
 
 // What a file that is not a regular file is instead.

@@ -2,9 +2,9 @@
 #pragma once
 // Reading a picture file into a 32-bit picture, from any thread (no widget, no QPixmap).
 //
-// What opens: JPEG (decoded with libjpeg, Exif orientation applied, CMYK converted), PNG and BMP
-// (through Qt's readers, run-length BMPs included), recognised by their content whatever the file
-// name says. Only regular files are opened; named pipes, devices and folders are refused unread.
+// What opens: JPEG (decoded with libjpeg, Exif orientation applied, CMYK converted), PNG (through
+// Qt's reader) and BMP (by a decoder of its own, run-length BMPs included), recognised by their
+// content whatever the file name says. Only regular files are opened; named pipes, devices and folders are refused unread.
 //
 // Every refusal comes back as a Failure with the figures it concerns, never as a text: each
 // program words its own messages. A file that opens only in part comes back with its picture and
@@ -62,9 +62,10 @@ struct PictureFile {
     SpecialFile special = SpecialFile::Other; // NotRegularFile: what it is instead
     QString detail; // the decoder's own text, or the name of an unsupported format
 
-    // Bits per channel of the file's samples when above 8 (a 16-bit PNG): `image` holds its
-    // 8-bit reduction, each sample v of 0 to 65535 taken to the nearest of 0 to 255, that is
-    // (v * 255 + 32767) / 65535 in whole numbers; a half cannot occur. 8 otherwise.
+    // Bits per channel of the file's samples when above 8 (a 16-bit PNG; a BMP whose widest bit
+    // field has that many): `image` holds its 8-bit reduction, each sample v of 0 to max (65535
+    // for 16 bits) taken to the nearest of 0 to 255, that is (v * 255 + max / 2) / max in whole
+    // numbers; a half cannot occur. 8 otherwise.
     int channelBits = 8;
 
     Damage damage = Damage::None;
@@ -83,7 +84,7 @@ PictureFile ReadPictureFile(const QByteArray& nativePath, const PictureLimits& l
 // A picture file read in two steps, so that the caller can choose the memory of its pixels once
 // their size is known and the file has passed every check that comes before them: for a JPEG the
 // headers, the size, the scan count and every scan of a progressive file (see JpegDecoding). PNG
-// and BMP files are read whole in the first step, by Qt's readers into memory of their own. The
+// and BMP files are read whole in the first step, into memory of the readers' own. The
 // steps may run on different threads, one after the other; ReadPictureFile is both at once.
 class PictureReading {
 public:

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "picturefile/PictureFile.h"
 
+#include "picturefile/BmpReading.h"
 #include "picturefile/JpegDecoder.h"
 #include "picturefile/LargeImage.h"
 #include "picturefile/PictureSource.h"

@@ -268,8 +268,9 @@ QString helpText()
                "entered, and hidden folders and files (named .*) are left out unless --hidden\n"
                "is given. Pictures are read as Tintwise opens them: JPEG, BMP and PNG by their\n"
                "content, turned upright by their Exif orientation, at most 65535 pixels a side\n"
-               "and 268 megapixels. A picture of 16 bits a channel is classified on its 8-bit\n"
-               "reduction, each sample taken to the nearest 8-bit level, and its row says so.\n")
+               "and 268 megapixels. A picture of more than 8 bits a channel (a 16-bit PNG, a\n"
+               "BMP with wider bit fields) is classified on its 8-bit reduction, each sample\n"
+               "taken to the nearest 8-bit level, and its row says so.\n")
            + QLatin1Char('\n')
            + Text::tr(
                "The search, one of:\n"

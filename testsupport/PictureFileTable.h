@@ -107,13 +107,37 @@ inline void addRows()
         OpensDamaged, cutExpected, 0, "gray");
     row("BMP cut short inside its first row", whole24.left(pixelStart + 6), Refused, QImage(), 0,
         "", Failure::NoPixelData);
+
+    // ---- BMP, samples of other than 8 bits: each sample v of n bits (max = 2^n - 1) at the
+    // nearest 8-bit level, (v * 255 + max / 2) / max, so the largest sample is 255
     row("BMP 16-bit 5-5-5",
         bmpFile(3, 1, 16, 0, {},
                 QByteArray::fromHex("ff7f"
                                     "007c"
                                     "0100"
                                     "0000")),
-        Opens, pictureOf(3, {0xf8f8f8, 0xf80000, 0x000008}), 0, "");
+        Opens, pictureOf(3, {0xffffff, 0xff0000, 0x000008}), 0, "");
+    // White, red, green, blue, then 16 of 31 (132) and 32 of 63 (130).
+    row("BMP 16-bit bit fields 5-6-5",
+        bmpFile(6, 1, 16, 3, bmpMasks(0xf800, 0x07e0, 0x001f),
+                bmpRows(6, {0xffff, 0xf800, 0x07e0, 0x001f, 0x8000, 0x0400}, 16, false)),
+        Opens, pictureOf(6, {0xffffff, 0xff0000, 0x00ff00, 0x0000ff, 0x840000, 0x008200}), 0, "");
+    row("BMP 16-bit bit fields 5-5-5",
+        bmpFile(5, 1, 16, 3, bmpMasks(0x7c00, 0x03e0, 0x001f),
+                bmpRows(5, {0x7fff, 0x7c00, 0x03e0, 0x001f, 0x4210}, 16, false)),
+        Opens, pictureOf(5, {0xffffff, 0xff0000, 0x00ff00, 0x0000ff, 0x848484}), 0, "");
+    // 512 of 1023 is 128.12, 1 is 0.25 and 3 is 1.25.
+    row("BMP 32-bit bit fields 10-10-10",
+        bmpFile(
+            5, 1, 32, 3, bmpMasks(0x3ff00000, 0x000ffc00, 0x000003ff),
+            bmpRows(5, {0x3fffffff, 0x3ff00000, 0x000ffc00, 0x000003ff, 0x20000403}, 32, false)),
+        Opens, pictureOf(5, {0xffffff, 0xff0000, 0x00ff00, 0x0000ff, 0x800001}), 0, "");
+    // The row the file ends inside is gray, like the rows after it.
+    QByteArray cut565 = bmpFile(2, 2, 16, 3, bmpMasks(0xf800, 0x07e0, 0x001f),
+                                bmpRows(2, {0x001f, 0xf800, 0xffff, 0x07e0}, 16, false));
+    cut565.chop(2);
+    row("BMP 16-bit bit fields cut short inside its second row", cut565, OpensDamaged,
+        pictureOf(2, {g, g, 0xffffff, 0x00ff00}), 0, "gray");
 
     // ---- BMP, run-length
     row("BMP RLE8, whole",
@@ -141,6 +165,14 @@ inline void addRows()
                                     "0001"),
                 3),
         OpensDamaged, pictureOf(4, {g, g, g, g, g, c, g, g, b, b, g, g}), 0, "gray");
+    // A run that the file ends inside gives no pixel.
+    row("BMP RLE4 ending inside a run",
+        bmpFile(4, 2, 4, 2, bmpPalette({a, b, c}), QByteArray::fromHex("0412000004"), 3),
+        OpensDamaged, pictureOf(4, {g, g, g, g, b, c, b, c}), 0, "gray");
+    // The pixels of a run past the end of its row are dropped.
+    row("BMP RLE8, a run past the end of its row",
+        bmpFile(3, 2, 8, 1, bmpPalette({a, b, c}), QByteArray::fromHex("000005010001"), 3),
+        OpensDamaged, pictureOf(3, {b, b, b, g, g, g}), 0, "gray");
     row("BMP RLE8 cut short",
         bmpFile(3, 2, 8, 1, bmpPalette({a, b, c}), QByteArray::fromHex("0301"), 3), OpensDamaged,
         pictureOf(3, {g, g, g, b, b, b}), 0, "gray");
@@ -157,6 +189,16 @@ inline void addRows()
                 QByteArray::fromHex("11200000"
                                     "20100000")),
         Opens, pictureOf(3, {c, a, b, b, b, c}), 0, "");
+
+    // Past a palette of one colour, a 1-bit index is white.
+    row("BMP 1-bit, a palette of one colour",
+        bmpFile(3, 1, 1, 0, bmpPalette({a}), QByteArray::fromHex("40000000"), 1), Opens,
+        pictureOf(3, {a, 0xffffff, a}), 0, "");
+    QByteArray header56 =
+        bmpFile(1, 1, 24, 0, QByteArray(16, '\0'), QByteArray::fromHex("10203000"));
+    header56[14] = char(56);
+    row("BMP with a header of 56 bytes", header56, Refused, QImage(), 0, "kind of BMP",
+        Failure::UnsupportedBmpKind);
 
     // ---- BMP headers that promise what the file does not hold
     row("BMP 1921 x 1080 with 10 bytes of pixels",

@@ -316,38 +316,143 @@ inline QByteArray bmpPalette(const QVector<uint32_t>& rgb)
     return b;
 }
 
+// Pixel values as a BMP stores them, top row first: palette indices for 1, 4 and 8 bits, whole
+// pixels for 16, 24 and 32 (for 24, 0xRRGGBB). Packed into rows as the file holds them: the bottom
+// row first unless `topDown`, the first pixel in the high bits of a byte of 1- and 4-bit pixels,
+// others little-endian, each row padded to 4 bytes with zeros.
+inline QByteArray bmpRows(int width, const QList<quint32>& values, int bits, bool topDown)
+{
+    const int height = int(values.size()) / width;
+    const int stride = (width * bits + 31) / 32 * 4;
+    QByteArray rows;
+    for (int i = 0; i < height; ++i) {
+        const int y = topDown ? i : height - 1 - i;
+        QByteArray row(stride, '\0');
+        for (int x = 0; x < width; ++x) {
+            const quint32 value = values[y * width + x];
+            if (bits < 8) {
+                const int bit = x * bits;
+                const int shift = 8 - bits - bit % 8;
+                row[bit / 8] = char(uchar(row[bit / 8]) | (value & ((1u << bits) - 1)) << shift);
+            } else {
+                for (int byte = 0; byte < bits / 8; ++byte)
+                    row[x * bits / 8 + byte] = char(value >> (8 * byte));
+            }
+        }
+        rows += row;
+    }
+    return rows;
+}
+
+// The colour masks that follow the 40-byte header of a bit-field BMP.
+inline QByteArray bmpMasks(uint32_t red, uint32_t green, uint32_t blue)
+{
+    QByteArray b;
+    putLe32(b, red);
+    putLe32(b, green);
+    putLe32(b, blue);
+    return b;
+}
+
 // An uncompressed BMP, 24 bits or 8 bits with a palette of the picture's colours, stored bottom-up
 // as usual or top-down (negative height).
 inline QByteArray encodeBmp(const QImage& picture, int bits, bool topDown, quint32 compression = 0)
 {
     QList<QRgb> palette;
-    if (bits == 8) {
-        for (int y = 0; y < picture.height(); ++y)
-            for (int x = 0; x < picture.width(); ++x)
-                if (!palette.contains(picture.pixel(x, y)))
-                    palette.append(picture.pixel(x, y));
-    }
-    const int stride = (picture.width() * bits + 31) / 32 * 4;
-    QByteArray rows;
-    for (int i = 0; i < picture.height(); ++i) {
-        const int y = topDown ? i : picture.height() - 1 - i;
-        QByteArray row(stride, '\0');
+    QList<quint32> values;
+    for (int y = 0; y < picture.height(); ++y) {
         for (int x = 0; x < picture.width(); ++x) {
             const QRgb p = picture.pixel(x, y);
             if (bits == 8) {
-                row[x] = char(palette.indexOf(p));
+                if (!palette.contains(p))
+                    palette.append(p);
+                values.append(quint32(palette.indexOf(p)));
             } else {
-                row[3 * x] = char(qBlue(p));
-                row[3 * x + 1] = char(qGreen(p));
-                row[3 * x + 2] = char(qRed(p));
+                values.append(p & 0xffffff);
             }
         }
-        rows += row;
     }
     return bmpFile(picture.width(), topDown ? -picture.height() : picture.height(), bits,
-                   compression, bmpPalette(QVector<uint32_t>(palette.begin(), palette.end())), rows,
-                   uint32_t(palette.size()));
+                   compression, bmpPalette(QVector<uint32_t>(palette.begin(), palette.end())),
+                   bmpRows(picture.width(), values, bits, topDown), uint32_t(palette.size()));
 }
+
+// The data of an RLE8 or RLE4 BMP, command by command, with the palette index each command gives
+// to the pixels it covers: index(x, y) in stored rows (0 the first in the file), -1 for a pixel
+// no command gives. Commands stay within their row.
+class BmpRunLengthWriter {
+public:
+    BmpRunLengthWriter(int width, int height, int bits)
+        : m_width(width), m_bits(bits), m_indices(width * height, -1)
+    {
+    }
+    // `count` pixels of `value`; under RLE4 its high and low halves by turns.
+    BmpRunLengthWriter& run(int count, uchar value)
+    {
+        m_bytes += char(count);
+        m_bytes += char(value);
+        for (int i = 0; i < count; ++i)
+            give(m_bits == 4 ? (i % 2 == 0 ? value >> 4 : value & 0x0f) : value);
+        return *this;
+    }
+    // The indices as they are, padded to an even number of bytes.
+    BmpRunLengthWriter& absolute(const QList<uchar>& indices)
+    {
+        m_bytes += '\0';
+        m_bytes += char(indices.size());
+        QByteArray data;
+        for (int i = 0; i < indices.size(); ++i) {
+            if (m_bits == 8)
+                data += char(indices[i]);
+            else if (i % 2 == 0)
+                data += char(indices[i] << 4);
+            else
+                data[data.size() - 1] = char(uchar(data.back()) | indices[i]);
+            give(indices[i]);
+        }
+        if (data.size() % 2 == 1)
+            data += '\0';
+        m_bytes += data;
+        return *this;
+    }
+    BmpRunLengthWriter& endOfLine()
+    {
+        m_bytes += QByteArray("\0\0", 2);
+        m_x = 0;
+        ++m_y;
+        return *this;
+    }
+    BmpRunLengthWriter& jump(int right, int up)
+    {
+        m_bytes += QByteArray("\0\2", 2);
+        m_bytes += char(right);
+        m_bytes += char(up);
+        m_x += right;
+        m_y += up;
+        return *this;
+    }
+    BmpRunLengthWriter& endOfBitmap()
+    {
+        m_bytes += QByteArray("\0\1", 2);
+        return *this;
+    }
+    QByteArray bytes() const { return m_bytes; }
+    int index(int x, int stored) const { return m_indices[stored * m_width + x]; }
+
+private:
+    void give(int index)
+    {
+        Q_ASSERT(m_x < m_width);
+        m_indices[m_y * m_width + m_x++] = index;
+    }
+
+    int m_width;
+    int m_bits;
+    QList<int> m_indices;
+    QByteArray m_bytes;
+    int m_x = 0;
+    int m_y = 0;
+};
 
 // Exif orientations as every viewer shows them, done with Qt's own transformations.
 inline QImage orientedWithQt(const QImage& stored, int orientation)

@@ -322,18 +322,6 @@ print, for each picture, its size and how many of its pixels each mark covers.
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Files named on the command line or in the list are read whatever their names,
-byte for byte. Folders are searched recursively for files named *.jpg, *.jpeg,
-*.png and *.bmp, in any case; folders reached through symbolic links are not
-entered, and hidden folders and files (named .*) are left out unless --hidden
-is given. Pictures are read as Tintwise opens them: JPEG, BMP and PNG by their
-content, turned upright by their Exif orientation, at most 65535 pixels a side
-and 268 megapixels. A picture of 16 bits a channel is classified on its 8-bit
-reduction, each sample taken to the nearest 8-bit level, and its row says so.
-</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Inputs:
       --files-from=LIST read the names of pictures and folders from the file
                           LIST, one a line; - reads them from the standard
@@ -430,6 +418,19 @@ those a run killed outright left, once their writer is gone.
  2  if the command line is wrong.
 A run stopped by a signal ends as killed by it (128 plus the signal&apos;s
 number to a shell); with SIGPIPE not ignored, so does a closed pipe.
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Files named on the command line or in the list are read whatever their names,
+byte for byte. Folders are searched recursively for files named *.jpg, *.jpeg,
+*.png and *.bmp, in any case; folders reached through symbolic links are not
+entered, and hidden folders and files (named .*) are left out unless --hidden
+is given. Pictures are read as Tintwise opens them: JPEG, BMP and PNG by their
+content, turned upright by their Exif orientation, at most 65535 pixels a side
+and 268 megapixels. A picture of more than 8 bits a channel (a 16-bit PNG, a
+BMP with wider bit fields) is classified on its 8-bit reduction, each sample
+taken to the nearest 8-bit level, and its row says so.
 </source>
         <translation type="unfinished"></translation>
     </message>

@@ -56,7 +56,6 @@ inline bool Write(const QString& path, const QByteArray& bytes)
 // BMP files are written by the picture reader's fixtures.
 namespace bmpfiles {
 using picturefixtures::bmpFile;
+using picturefixtures::bmpMasks;
 using picturefixtures::bmpPalette;
-using picturefixtures::putLe16;
-using picturefixtures::putLe32;
 } // namespace bmpfiles

@@ -108,19 +108,18 @@ private slots:
         QTest::newRow("8 bits, index past the palette")
             << bmpFile(2, 1, 8, 0, bmpPalette({a, b}), QByteArray::fromHex("01050000"), 2)
             << QVector<uint32_t>{b, 0};
-        // 16-bit channels are widened by shifting (5 bits: 31 -> 248), as Qt's reader does.
+        // 16-bit channels are widened to the nearest 8-bit level (5 bits: 31 -> 255, 1 -> 8).
         QTest::newRow("16 bits, 5-5-5") << bmpFile(3, 1, 16, 0, {},
                                                    QByteArray::fromHex("ff7f"
                                                                        "007c"
                                                                        "0100"
                                                                        "0000"))
-                                        << QVector<uint32_t>{0xF8F8F8, 0xF80000, 0x000008};
-        QByteArray masks565;
-        putLe32(masks565, 0xF800), putLe32(masks565, 0x07E0), putLe32(masks565, 0x001F);
-        QTest::newRow("16 bits, 5-6-5 masks") << bmpFile(2, 1, 16, 3, masks565,
-                                                         QByteArray::fromHex("e007"
-                                                                             "1f00"))
-                                              << QVector<uint32_t>{0x00FC00, 0x0000F8};
+                                        << QVector<uint32_t>{0xFFFFFF, 0xFF0000, 0x000008};
+        QTest::newRow("16 bits, 5-6-5 masks")
+            << bmpFile(2, 1, 16, 3, bmpMasks(0xF800, 0x07E0, 0x001F),
+                       QByteArray::fromHex("e007"
+                                           "1f00"))
+            << QVector<uint32_t>{0x00FF00, 0x0000FF};
         QTest::newRow("24 bits, bottom-up")
             << bmpFile(2, 2, 24, 0, {}, Rows24({c, a, b, c}, 2)) << QVector<uint32_t>{b, c, c, a};
         QTest::newRow("24 bits, top-down")
