@@ -1,15 +1,11 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// PNG and BMP files through Qt's image readers, with the size checked from the header first.
+// BMP files through Qt's image reader, with the size checked from the header first.
 #include "picturefile/PictureFile.h"
 
 namespace picturefile {
 
 class PictureSource;
-
-// The PNG in `source`, read from its start.
-PictureFile ReadPng(const PictureSource& source, const PictureLimits& limits);
-PictureFile ReadPngSize(const PictureSource& source);
 
 // `head` holds the first `headSize` bytes of the BMP in `source`.
 // A BMP cut short gets the rows it lacks filled, a run-length BMP the pixels it leaves out, both
@@ -18,8 +14,8 @@ PictureFile ReadBmp(const PictureSource& source, const uchar* head, qint64 headS
                     const PictureLimits& limits);
 PictureFile ReadBmpSize(const uchar* head, qint64 headSize, qint64 fileSize);
 
-// The allocation limit for Qt's readers: they may work in a wider format (16-bit PNG) before
-// the conversion to 32-bit pixels.
+// The allocation limit for Qt's readers: twice the largest picture in 32-bit pixels, room for a
+// reader that works in another format before the conversion to 32-bit pixels.
 int QtAllocationLimitMiB(const PictureLimits& limits);
 
 } // namespace picturefile
