@@ -119,6 +119,11 @@ struct Reader {
         if (png) {
             info = png_create_info_struct(png);
             png_set_read_fn(png, &input, onRead);
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+            // The fuzz build reads past bad check values, so that mutated pixel data reaches the
+            // decoder instead of stopping at its chunk's check value.
+            png_set_crc_action(png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
+#endif
         }
     }
     ~Reader()
