@@ -7,6 +7,8 @@
 // 0..255, a 16-bit sample v taken to (v * 255 + 32767) / 65535. And what becomes of damaged files:
 // refused or opened as before, and never a word on the standard error.
 #include "picturefile/PictureFile.h"
+#include "picturefile/PictureSource.h"
+#include "picturefile/PngReading.h"
 #include "testsupport/PictureFixtures.h"
 
 #include <QTemporaryFile>
@@ -14,6 +16,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 
 #include <unistd.h>
@@ -286,6 +289,23 @@ private slots:
         QCOMPARE(file.detail, detail);
         if (failure == int(picturefile::Failure::None))
             QVERIFY(file.ok());
+    }
+
+    // A read that fails is the system's error, not a damaged file: here the bytes come from a
+    // pipe, on which every read at an offset fails.
+    void readError()
+    {
+        int ends[2];
+        QCOMPARE(::pipe(ends), 0);
+        const auto source = picturefile::PictureSource::file(ends[0], 1000);
+        const PictureFile file = picturefile::ReadPng(source, kRoomy);
+        const PictureFile size = picturefile::ReadPngSize(source);
+        ::close(ends[0]);
+        ::close(ends[1]);
+        for (const PictureFile* read : {&file, &size}) {
+            QCOMPARE(read->failure, picturefile::Failure::CannotRead);
+            QCOMPARE(read->systemError, ESPIPE);
+        }
     }
 
     // The reduction of 16-bit samples, checked on every value in every channel.
