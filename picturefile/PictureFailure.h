@@ -22,7 +22,7 @@ enum class Failure {
     TooManyScans,       // a progressive JPEG with more than kMaxJpegScans scans
     NotEnoughMemory,    // the picture's pixels (width, height) could not be allocated
     DecoderOutOfMemory, // libjpeg ran out of its working memory (width, height)
-    UnsupportedLayout,  // libjpeg delivers another layout than the one asked for
+    UnsupportedLayout,  // libjpeg or libpng delivers another layout than the one asked for
     DecoderStopped,     // libjpeg delivered no more rows before the last one
     Undecodable,        // the decoder gave up; detail is its reason
     CutShort,           // the rows a BMP holds are unknown (no reader gives it at present)

@@ -2,9 +2,10 @@
 #pragma once
 // Reading a picture file into a 32-bit picture, from any thread (no widget, no QPixmap).
 //
-// What opens: JPEG (decoded with libjpeg, Exif orientation applied, CMYK converted), PNG (through
-// Qt's reader) and BMP (by a decoder of its own, run-length BMPs included), recognised by their
-// content whatever the file name says. Only regular files are opened; named pipes, devices and folders are refused unread.
+// What opens: JPEG (decoded with libjpeg, Exif orientation applied, CMYK converted), PNG (decoded
+// with libpng, every colour type, bit depth and interlacing, transparency ignored) and BMP (by a
+// decoder of its own, run-length BMPs included), recognised by their content whatever the file
+// name says. Only regular files are opened; named pipes, devices and folders are refused unread.
 //
 // Every refusal comes back as a Failure with the figures it concerns, never as a text: each
 // program words its own messages. A file that opens only in part comes back with its picture and
@@ -20,7 +21,7 @@
 namespace picturefile {
 
 // Mid gray: what libjpeg makes of the part of a JPEG it could not decode, and so the colour of
-// every pixel a damaged file lacks, BMP included.
+// every pixel a damaged file lacks, BMP and PNG included.
 constexpr QRgb kMissingPixelColour = 0xff808080;
 
 // A progressive JPEG from a camera or an editor has fewer than 20 scans; more than this many is
@@ -34,7 +35,8 @@ enum class Damage {
     None,
     JpegData,      // libjpeg stepped over damaged or missing data; `detail` has its first warning
     MissingRows,   // a BMP cut short: `suppliedRows` of `height` rows are in the file
-    MissingPixels, // a run-length BMP that leaves `missingPixels` pixels out
+    MissingPixels, // a run-length BMP that leaves `missingPixels` pixels out, or a palette PNG
+                   // whose `missingPixels` pixels name entries its palette lacks
 };
 
 // The largest picture a program takes, checked from the header before any pixel is allocated.
@@ -84,8 +86,8 @@ PictureFile ReadPictureFile(const QByteArray& nativePath, const PictureLimits& l
 // A picture file read in two steps, so that the caller can choose the memory of its pixels once
 // their size is known and the file has passed every check that comes before them: for a JPEG the
 // headers, the size, the scan count and every scan of a progressive file (see JpegDecoding). PNG
-// and BMP files are read whole in the first step, into memory of the readers' own. The
-// steps may run on different threads, one after the other; ReadPictureFile is both at once.
+// and BMP files are read whole in the first step, into memory the readers take. The steps may run
+// on different threads, one after the other; ReadPictureFile is both at once.
 class PictureReading {
 public:
     // The first step for the file at `nativePath`. A JPEG's bytes, as they are read, are appended

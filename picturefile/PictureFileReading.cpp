@@ -5,7 +5,7 @@
 #include "picturefile/JpegDecoder.h"
 #include "picturefile/LargeImage.h"
 #include "picturefile/PictureSource.h"
-#include "picturefile/QtReading.h"
+#include "picturefile/PngReading.h"
 #include "picturefile/RegularFile.h"
 
 #include <QCoreApplication>

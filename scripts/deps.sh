@@ -9,6 +9,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-tools-dev qt6-l10n-tools libqt6opengl6-dev qt6-svg-dev libgl-dev
   libjpeg62-turbo-dev
+  libpng-dev zlib1g-dev   # the PNG reader; zlib also writes the tests' PNG fixtures
   libxcb1-dev
   help2man   # tintwise-report's manual page, made from its --help
   clang-format   # the code_format test holds the tree to .clang-format

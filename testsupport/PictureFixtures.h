@@ -2,7 +2,8 @@
 #pragma once
 // Tiny picture files for the tests of the picture reader and of the programs that use it: JPEGs
 // written with libjpeg (colour, grayscale, CMYK, progressive, with Exif blocks), BMPs written
-// byte by byte, and a compare helper that names the first pixel that differs.
+// byte by byte, PNGs written chunk by chunk (every colour type, bit depth, tRNS and interlacing),
+// and a compare helper that names the first pixel that differs.
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include <jpeglib.h>
+#include <zlib.h>
 
 namespace picturefixtures {
 
@@ -453,6 +455,160 @@ private:
     int m_x = 0;
     int m_y = 0;
 };
+
+// ---- PNG files chunk by chunk
+
+// The colour types of a PNG header.
+enum PngColourType { PngGray = 0, PngRgb = 2, PngPalette = 3, PngGrayAlpha = 4, PngRgba = 6 };
+
+inline int pngChannels(int colourType)
+{
+    switch (colourType) {
+    case PngRgb:
+        return 3;
+    case PngGrayAlpha:
+        return 2;
+    case PngRgba:
+        return 4;
+    default:
+        return 1;
+    }
+}
+
+// What encodePng writes. The samples are the file's own values (0 to 2^bitDepth - 1; a palette
+// index for PngPalette), width x height pixels row by row, each pixel's channels in file order
+// (gray or red, green, blue, then alpha).
+struct PngSpec {
+    int width = 1;
+    int height = 1;
+    int colourType = PngRgb;
+    int bitDepth = 8;
+    bool interlaced = false; // Adam7
+    QList<QRgb> palette;     // a PLTE chunk, when not empty
+    // A tRNS chunk, when not empty: the transparent gray (one value) or colour (three values) in
+    // the file's bit depth, or one alpha byte per palette entry.
+    QList<quint16> trns;
+    QList<quint16> samples;
+};
+
+// The spec of a picture `width` pixels wide of the samples given, as many rows as they fill.
+inline PngSpec pngSpec(int width, int colourType, int bitDepth, const QList<quint16>& samples)
+{
+    PngSpec spec;
+    spec.width = width;
+    spec.height = int(samples.size()) / (width * pngChannels(colourType));
+    spec.colourType = colourType;
+    spec.bitDepth = bitDepth;
+    spec.samples = samples;
+    return spec;
+}
+
+inline void putBe32(QByteArray& b, quint32 v)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        b += char(v >> shift & 0xFF);
+}
+
+// One chunk: its length, type, data and check value.
+inline QByteArray pngChunk(const char* type, const QByteArray& data)
+{
+    QByteArray chunk;
+    putBe32(chunk, quint32(data.size()));
+    const QByteArray typeAndData = QByteArray(type, 4) + data;
+    chunk += typeAndData;
+    putBe32(chunk, quint32(crc32(0, reinterpret_cast<const Bytef*>(typeAndData.constData()),
+                                 uInt(typeAndData.size()))));
+    return chunk;
+}
+
+// The pixels of row y from column x0 on, every dx-th, packed as the file stores them after the
+// filter type byte (0: none).
+inline QByteArray pngRow(const PngSpec& spec, int y, int x0, int dx)
+{
+    const int channels = pngChannels(spec.colourType);
+    QByteArray row(1, '\0');
+    quint32 bits = 0;
+    int bitCount = 0;
+    for (int x = x0; x < spec.width; x += dx) {
+        for (int c = 0; c < channels; ++c) {
+            const quint16 v = spec.samples[(qsizetype(y) * spec.width + x) * channels + c];
+            if (spec.bitDepth == 16) {
+                row += char(v >> 8);
+                row += char(v & 0xFF);
+                continue;
+            }
+            bits = bits << spec.bitDepth | v;
+            bitCount += spec.bitDepth;
+            if (bitCount == 8) {
+                row += char(bits);
+                bits = 0;
+                bitCount = 0;
+            }
+        }
+    }
+    if (bitCount > 0)
+        row += char(bits << (8 - bitCount));
+    return row;
+}
+
+// A PNG file of the spec: signature, IHDR, PLTE, tRNS, one IDAT, IEND. Interlaced files store the
+// seven Adam7 passes one after the other; a pass without pixels stores no row.
+inline QByteArray encodePng(const PngSpec& spec)
+{
+    QByteArray header;
+    putBe32(header, quint32(spec.width));
+    putBe32(header, quint32(spec.height));
+    header += char(spec.bitDepth);
+    header += char(spec.colourType);
+    header += QByteArray(2, '\0'); // deflate, adaptive filtering
+    header += char(spec.interlaced ? 1 : 0);
+
+    QByteArray raw;
+    if (spec.interlaced) {
+        static const int passes[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                         {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+        for (const auto& pass : passes) {
+            if (pass[0] >= spec.width)
+                continue;
+            for (int y = pass[1]; y < spec.height; y += pass[3])
+                raw += pngRow(spec, y, pass[0], pass[2]);
+        }
+    } else {
+        for (int y = 0; y < spec.height; ++y)
+            raw += pngRow(spec, y, 0, 1);
+    }
+    QByteArray compressed(qsizetype(compressBound(uLong(raw.size()))), '\0');
+    uLongf compressedSize = uLongf(compressed.size());
+    if (compress(reinterpret_cast<Bytef*>(compressed.data()), &compressedSize,
+                 reinterpret_cast<const Bytef*>(raw.constData()), uLong(raw.size()))
+        != Z_OK)
+        qFatal("cannot compress a PNG fixture");
+    compressed.truncate(qsizetype(compressedSize));
+
+    QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    png += pngChunk("IHDR", header);
+    if (!spec.palette.isEmpty()) {
+        QByteArray entries;
+        for (QRgb c : spec.palette) {
+            entries += char(qRed(c));
+            entries += char(qGreen(c));
+            entries += char(qBlue(c));
+        }
+        png += pngChunk("PLTE", entries);
+    }
+    if (!spec.trns.isEmpty()) {
+        QByteArray trns;
+        for (quint16 v : spec.trns) {
+            if (spec.colourType != PngPalette)
+                trns += char(v >> 8);
+            trns += char(v & 0xFF);
+        }
+        png += pngChunk("tRNS", trns);
+    }
+    png += pngChunk("IDAT", compressed);
+    png += pngChunk("IEND", {});
+    return png;
+}
 
 // Exif orientations as every viewer shows them, done with Qt's own transformations.
 inline QImage orientedWithQt(const QImage& stored, int orientation)

@@ -239,7 +239,7 @@ private slots:
     }
 
     // Opening over a picture that Open put on screen: a JPEG that fits goes into the same memory;
-    // a PNG is decoded by Qt's reader into memory of its own, the old picture untouched meanwhile.
+    // a PNG is decoded into memory the reader takes, the old picture untouched meanwhile.
     void opensIntoTheMemoryOfThePictureOnScreen_data()
     {
         using picturefixtures::noiseFixture;

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// Picture loading: JPEG through libjpeg with the Exif orientation, PNG and BMP through Qt, and the
-// refusals (files that are no pictures, special files, absurd sizes, crafted slow files). Every
-// fixture is generated here (PictureFixtures.h), a few pixels large, into a temporary folder.
+// Picture loading: JPEG through libjpeg with the Exif orientation, PNG through libpng, BMP through
+// Qt, and the refusals (files that are no pictures, special files, absurd sizes, crafted slow
+// files). Every fixture is generated here (PictureFixtures.h), a few pixels large, into a temporary
+// folder.
 #include "picturefile/ExifOrientation.h"
 #include "testsupport/PictureFixtures.h"
 #include "tintwise/marking/PictureLoading.h"
