@@ -8,7 +8,9 @@
 //
 // Every refusal comes back as a Failure with the figures it concerns, never as a text: each
 // program words its own messages. A file that opens only in part comes back with its picture and
-// a Damage; whatever the file does not supply is kMissingPixelColour, in every format.
+// a Damage; whatever the file does not supply is kMissingPixelColour, in every format. What Qt's
+// readers and QImage say while a file is read (their qWarning) is kept off the standard error, on
+// whichever thread reads: the result says what is wrong (QtMessageCatch.h).
 #include "picturefile/PictureFailure.h"
 
 #include <QImage>

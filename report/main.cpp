@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 // tintwise-report: Tintwise's searches over many pictures, without a window.
 #include "appsupport/ProgramTranslation.h"
+#include "report/QtMessageLines.h"
 #include "report/ReportCommand.h"
 
 #include <QCoreApplication>
 
 int main(int argc, char* argv[])
 {
+    writeQtMessagesAsOwnLines();
     QCoreApplication app(argc, argv);
     InstallProgramTranslation(QStringLiteral(":/i18n"), QStringLiteral("tintwise-report"));
     return runReportCommand(argc, argv);

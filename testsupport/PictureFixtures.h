@@ -2,7 +2,7 @@
 #pragma once
 // Tiny picture files for the tests of the picture reader and of the programs that use it: JPEGs
 // written with libjpeg (colour, grayscale, CMYK, progressive, with Exif blocks), BMPs written
-// byte by byte, and a compare helper that names the first pixel that differs.
+// byte by byte, PNGs chunk by chunk, and a compare helper that names the first pixel that differs.
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
@@ -10,6 +10,7 @@
 #include <QSize>
 #include <QString>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <QTransform>
 
 #include <cstdint>
@@ -347,6 +348,44 @@ inline QByteArray encodeBmp(const QImage& picture, int bits, bool topDown, quint
     return bmpFile(picture.width(), topDown ? -picture.height() : picture.height(), bits,
                    compression, bmpPalette(QVector<uint32_t>(palette.begin(), palette.end())), rows,
                    uint32_t(palette.size()));
+}
+
+// ---- PNG files chunk by chunk
+
+// A chunk: its length, type, data and CRC-32 (of type and data); with `wrongCheck`, a CRC one bit
+// off.
+inline QByteArray pngChunk(const char* type, const QByteArray& data, bool wrongCheck = false)
+{
+    const QByteArray checked = QByteArray(type, 4) + data;
+    quint32 crc = 0xffffffffu;
+    for (const char byte : checked) {
+        crc ^= uchar(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    crc = ~crc ^ (wrongCheck ? 1u : 0u);
+    QByteArray chunk(4, '\0');
+    qToBigEndian(quint32(data.size()), chunk.data());
+    chunk += checked + QByteArray(4, '\0');
+    qToBigEndian(crc, chunk.data() + chunk.size() - 4);
+    return chunk;
+}
+
+// A PNG of `width` x `height` pixels of colour type `colourType` (0 gray, 2 RGB, 3 palette, 4 gray
+// and alpha, 6 RGBA) at `bitDepth` bits a sample, from its rows as stored (each led by its filter
+// byte), all in one IDAT chunk; `chunks` go between the header and the pixels.
+inline QByteArray pngFile(int width, int height, int bitDepth, int colourType,
+                          const QByteArray& rows, const QByteArray& chunks = {})
+{
+    QByteArray header(13, '\0');
+    qToBigEndian(quint32(width), header.data());
+    qToBigEndian(quint32(height), header.data() + 4);
+    header[8] = char(bitDepth);
+    header[9] = char(colourType);
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) + chunks
+           + pngChunk("IDAT",
+                      qCompress(rows).mid(4)) // qCompress puts the length before zlib's stream
+           + pngChunk("IEND", {});
 }
 
 // Exif orientations as every viewer shows them, done with Qt's own transformations.
