@@ -210,7 +210,7 @@ private slots:
         // The temporary folder is not removed while a name it cannot spell is in it.
         const auto removeFile = qScopeGuard([&] { ::unlink(name.constData()); });
         QVERIFY(file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
-        file.write(encodeBmp(QImage(2, 1, QImage::Format_RGB32), 24, false));
+        file.write(encodeBmp(flatFixture(QSize(2, 1), kGreen), 24, false));
         file.close();
         QVERIFY(ReadPictureFile(name, kRoomy).ok());
         QCOMPARE(int(ReadPictureFile(QFile::decodeName(name), kRoomy).failure),
