@@ -50,7 +50,8 @@ struct PictureLimits {
 // the picture returned. Under an Exif orientation that keeps rows as rows (1 to 4) they are rows
 // of that picture, already mirrored where it says so; under one that turns it (5 to 8) they are
 // the rows as stored, which become its columns. Called on the decoding thread, and only for JPEG
-// files; it must not throw.
+// files; it must not throw. What it says through Qt's messages is the read's, kept off the
+// standard error as the reader's own is.
 using RowsDecoded = std::function<void(const QRgb* const* rows, int count, int width)>;
 
 struct PictureFile {
