@@ -15,7 +15,8 @@
 #     [ENVIRONMENT <NAME=value>...]   a test program runs on the offscreen platform unless this
 #                                     sets QT_QPA_PLATFORM
 #     [LABELS <label>...]             tsan: the ThreadSanitizer build runs it too; xvfb: it needs
-#                                     xvfb-run (ctest -LE xvfb leaves it out)
+#                                     xvfb-run (ctest -LE xvfb leaves it out); memcheck:
+#                                     scripts/memcheck.sh runs it under valgrind's memcheck
 #     [TIMEOUT <seconds>]             default 300
 #     [RUN_SERIAL]                    alone on the machine (a real X server, timing of a window)
 #     [PASS_REGULAR_EXPRESSION <re>]) passes when its output matches, whatever its exit status

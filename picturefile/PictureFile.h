@@ -9,7 +9,9 @@
 //
 // Every refusal comes back as a Failure with the figures it concerns, never as a text: each
 // program words its own messages. A file that opens only in part comes back with its picture and
-// a Damage; whatever the file does not supply is kMissingPixelColour, in every format.
+// a Damage; whatever the file does not supply is kMissingPixelColour, in every format. What Qt's
+// readers and QImage say while a file is read (their qWarning) is kept off the standard error, on
+// whichever thread reads: the result says what is wrong (QtMessageCatch.h).
 #include "picturefile/PictureFailure.h"
 
 #include <QImage>
@@ -50,7 +52,8 @@ struct PictureLimits {
 // the picture returned. Under an Exif orientation that keeps rows as rows (1 to 4) they are rows
 // of that picture, already mirrored where it says so; under one that turns it (5 to 8) they are
 // the rows as stored, which become its columns. Called on the decoding thread, and only for JPEG
-// files; it must not throw.
+// files; it must not throw. What it says through Qt's messages is the read's, kept off the
+// standard error as the reader's own is.
 using RowsDecoded = std::function<void(const QRgb* const* rows, int count, int width)>;
 
 struct PictureFile {

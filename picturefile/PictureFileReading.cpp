@@ -4,8 +4,10 @@
 #include "picturefile/BmpReading.h"
 #include "picturefile/JpegDecoder.h"
 #include "picturefile/LargeImage.h"
+#include "picturefile/PictureFileLog.h"
 #include "picturefile/PictureSource.h"
 #include "picturefile/PngReading.h"
+#include "picturefile/QtMessageCatch.h"
 #include "picturefile/RegularFile.h"
 
 #include <QCoreApplication>
@@ -26,6 +28,37 @@ namespace {
 struct Text {
     Q_DECLARE_TR_FUNCTIONS(PictureFile)
 };
+
+// Qt's image readers and QImage speak of a damaged or oversized file through qWarning, on the
+// reading thread and without the file's name; among the lines a program writes of its own
+// problems, one line a file, such a line would read as another problem, or break a script that
+// reads them. So whatever Qt says while a file is read is caught, and dropped: the Failure or
+// Damage of the result already says what is wrong with the file, and each program words that
+// itself. For a look at what was said, it is logged under "picturefile" (info, off by default),
+// with the file's name, once the catch has ended.
+class QuietReading {
+public:
+    explicit QuietReading(QByteArray name) : m_name(std::move(name)) { }
+    ~QuietReading()
+    {
+        const int count = m_catch.count();
+        const QStringList caught = m_catch.end();
+        for (const QString& message : caught)
+            qCInfo(lcPictureFile).noquote()
+                << "while reading" << QString::fromLocal8Bit(m_name) << "Qt said:" << message;
+        if (count > caught.size())
+            qCInfo(lcPictureFile).noquote() << "while reading" << QString::fromLocal8Bit(m_name)
+                                            << "Qt said" << count - caught.size() << "more things";
+    }
+    QuietReading(const QuietReading&) = delete;
+    QuietReading& operator=(const QuietReading&) = delete;
+
+private:
+    QByteArray m_name;
+    QtMessageCatch m_catch;
+};
+
+constexpr char kInMemory[] = "a picture in memory";
 
 // Enough for every header that is looked at before a decoder runs.
 constexpr std::size_t kHeadBytes = 128;
@@ -136,6 +169,7 @@ Failure CheckPictureSize(qint64 width, qint64 height, const PictureLimits& limit
 
 // What a reading holds between its two steps.
 struct PictureReading::Parts {
+    QByteArray name;   // the file's, or kInMemory, for the log
     OpenedFile file;   // the file the JPEG decoder reads from
     QByteArray memory; // or the bytes it reads
     JpegDecoding jpeg;
@@ -176,6 +210,8 @@ PictureReading PictureReading::file(const QByteArray& nativePath, const PictureL
     PictureReading reading;
     reading.m_parts = std::make_unique<Parts>();
     Parts& parts = *reading.m_parts;
+    parts.name = nativePath;
+    const QuietReading quiet(parts.name);
     parts.done = openFile(nativePath, parts.file);
     if (parts.done.failure == Failure::None)
         parts.start(PictureSource::file(parts.file.fd.get(), parts.file.size), limits, bytesRead);
@@ -193,6 +229,8 @@ PictureReading PictureReading::bytes(const QByteArray& bytes, const PictureLimit
     PictureReading reading;
     reading.m_parts = std::make_unique<Parts>();
     reading.m_parts->memory = bytes;
+    reading.m_parts->name = kInMemory;
+    const QuietReading quiet(reading.m_parts->name);
     reading.m_parts->start(PictureSource::memory(reading.m_parts->memory), limits, nullptr);
     return reading;
 }
@@ -211,6 +249,7 @@ PictureFile PictureReading::finish(QImage pixels, const RowsDecoded& rowsDecoded
 {
     if (!m_parts)
         return PictureFile();
+    const QuietReading quiet(m_parts->name);
     PictureFile result = needsPixels() ? m_parts->jpeg.finish(std::move(pixels), rowsDecoded)
                                        : std::move(m_parts->done);
     m_parts.reset();
@@ -219,7 +258,12 @@ PictureFile PictureReading::finish(QImage pixels, const RowsDecoded& rowsDecoded
 
 PictureFile PictureReading::finish()
 {
-    return finish(needsPixels() ? allocateOnLargePages(size(), QImage::Format_RGB32) : QImage());
+    QImage pixels;
+    if (needsPixels()) {
+        const QuietReading quiet(m_parts->name);
+        pixels = allocateOnLargePages(size(), QImage::Format_RGB32);
+    }
+    return finish(std::move(pixels));
 }
 
 PictureFile ReadPictureFile(const QString& path, const PictureLimits& limits)
@@ -234,8 +278,10 @@ PictureFile ReadPictureFile(const QByteArray& nativePath, const PictureLimits& l
 
 PictureFile ReadPictureFileSize(const QString& path)
 {
+    const QByteArray nativePath = QFile::encodeName(path);
+    const QuietReading quiet(nativePath);
     OpenedFile opened;
-    PictureFile refused = openFile(QFile::encodeName(path), opened);
+    PictureFile refused = openFile(nativePath, opened);
     if (refused.failure != Failure::None)
         return refused;
     return readPictureSize(PictureSource::file(opened.fd.get(), opened.size));
@@ -248,6 +294,7 @@ PictureFile ReadPictureBytes(const QByteArray& bytes, const PictureLimits& limit
 
 PictureFile ReadPictureBytesSize(const QByteArray& bytes)
 {
+    const QuietReading quiet(kInMemory);
     return readPictureSize(PictureSource::memory(bytes));
 }
 

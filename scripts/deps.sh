@@ -17,6 +17,7 @@ packages=(
   # tests: a real X server, desktop-file and metainfo validators, the Debian package's tools
   xvfb xauth xdotool
   desktop-file-utils appstream dpkg-dev file lintian groff-base
+  valgrind   # memcheck over the picture reader's tests (scripts/memcheck.sh)
   parallel   # tintwise-report's shard recipe for GNU parallel, tested as documented
   chromium   # tintwise-report's page, tested in a real browser (headless)
 )

@@ -150,6 +150,12 @@ inline void addRows()
             cutExpected.setPixel(x, y, kMissingPixelColour);
     row("BMP cut short after 2 rows and a half", whole24.left(pixelStart + 2 * stride24 + 6),
         OpensDamaged, cutExpected, 0, "gray");
+    // Rows of palette indices: the missing ones must not be looked up in the palette either.
+    const QByteArray whole8 = encodeBmp(tall, 8, false);
+    const int stride8 = 4;
+    row("BMP 8-bit cut short after 2 rows and a half",
+        whole8.left(whole8.size() - 4 * stride8 + 2 * stride8 + 2), OpensDamaged, cutExpected, 0,
+        "gray");
     row("BMP cut short inside its first row", whole24.left(pixelStart + 6), Refused, QImage(), 0,
         "", Failure::NoPixelData);
 

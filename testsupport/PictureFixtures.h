@@ -11,6 +11,7 @@
 #include <QSize>
 #include <QString>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <QTransform>
 
 #include <cstdint>
@@ -509,15 +510,17 @@ inline void putBe32(QByteArray& b, quint32 v)
         b += char(v >> shift & 0xFF);
 }
 
-// One chunk: its length, type, data and check value.
-inline QByteArray pngChunk(const char* type, const QByteArray& data)
+// One chunk: its length, type, data and check value (CRC-32 of type and data); with `wrongCheck`,
+// a check value one bit off.
+inline QByteArray pngChunk(const char* type, const QByteArray& data, bool wrongCheck = false)
 {
     QByteArray chunk;
     putBe32(chunk, quint32(data.size()));
     const QByteArray typeAndData = QByteArray(type, 4) + data;
     chunk += typeAndData;
-    putBe32(chunk, quint32(crc32(0, reinterpret_cast<const Bytef*>(typeAndData.constData()),
-                                 uInt(typeAndData.size()))));
+    const quint32 check = quint32(crc32(0, reinterpret_cast<const Bytef*>(typeAndData.constData()),
+                                        uInt(typeAndData.size())));
+    putBe32(chunk, check ^ (wrongCheck ? 1u : 0u));
     return chunk;
 }
 
@@ -551,18 +554,37 @@ inline QByteArray pngRow(const PngSpec& spec, int y, int x0, int dx)
     return row;
 }
 
+// A PNG of `width` x `height` pixels of colour type `colourType` at `bitDepth` bits a sample, from
+// its rows as stored (each led by its filter byte; an interlaced file's seven passes one after the
+// other), all in one IDAT chunk; `chunks` go between the header and the pixels.
+inline QByteArray pngFile(int width, int height, int bitDepth, int colourType,
+                          const QByteArray& rows, const QByteArray& chunks = {},
+                          bool interlaced = false)
+{
+    QByteArray header;
+    putBe32(header, quint32(width));
+    putBe32(header, quint32(height));
+    header += char(bitDepth);
+    header += char(colourType);
+    header += QByteArray(2, '\0'); // deflate, adaptive filtering
+    header += char(interlaced ? 1 : 0);
+
+    QByteArray compressed(qsizetype(compressBound(uLong(rows.size()))), '\0');
+    uLongf compressedSize = uLongf(compressed.size());
+    if (compress(reinterpret_cast<Bytef*>(compressed.data()), &compressedSize,
+                 reinterpret_cast<const Bytef*>(rows.constData()), uLong(rows.size()))
+        != Z_OK)
+        qFatal("cannot compress a PNG fixture");
+    compressed.truncate(qsizetype(compressedSize));
+
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) + chunks
+           + pngChunk("IDAT", compressed) + pngChunk("IEND", {});
+}
+
 // A PNG file of the spec: signature, IHDR, PLTE, tRNS, one IDAT, IEND. Interlaced files store the
 // seven Adam7 passes one after the other; a pass without pixels stores no row.
 inline QByteArray encodePng(const PngSpec& spec)
 {
-    QByteArray header;
-    putBe32(header, quint32(spec.width));
-    putBe32(header, quint32(spec.height));
-    header += char(spec.bitDepth);
-    header += char(spec.colourType);
-    header += QByteArray(2, '\0'); // deflate, adaptive filtering
-    header += char(spec.interlaced ? 1 : 0);
-
     QByteArray raw;
     if (spec.interlaced) {
         static const int passes[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
@@ -577,16 +599,8 @@ inline QByteArray encodePng(const PngSpec& spec)
         for (int y = 0; y < spec.height; ++y)
             raw += pngRow(spec, y, 0, 1);
     }
-    QByteArray compressed(qsizetype(compressBound(uLong(raw.size()))), '\0');
-    uLongf compressedSize = uLongf(compressed.size());
-    if (compress(reinterpret_cast<Bytef*>(compressed.data()), &compressedSize,
-                 reinterpret_cast<const Bytef*>(raw.constData()), uLong(raw.size()))
-        != Z_OK)
-        qFatal("cannot compress a PNG fixture");
-    compressed.truncate(qsizetype(compressedSize));
 
-    QByteArray png("\x89PNG\r\n\x1a\n", 8);
-    png += pngChunk("IHDR", header);
+    QByteArray chunks;
     if (!spec.palette.isEmpty()) {
         QByteArray entries;
         for (QRgb c : spec.palette) {
@@ -594,7 +608,7 @@ inline QByteArray encodePng(const PngSpec& spec)
             entries += char(qGreen(c));
             entries += char(qBlue(c));
         }
-        png += pngChunk("PLTE", entries);
+        chunks += pngChunk("PLTE", entries);
     }
     if (!spec.trns.isEmpty()) {
         QByteArray trns;
@@ -603,11 +617,10 @@ inline QByteArray encodePng(const PngSpec& spec)
                 trns += char(v >> 8);
             trns += char(v & 0xFF);
         }
-        png += pngChunk("tRNS", trns);
+        chunks += pngChunk("tRNS", trns);
     }
-    png += pngChunk("IDAT", compressed);
-    png += pngChunk("IEND", {});
-    return png;
+    return pngFile(spec.width, spec.height, spec.bitDepth, spec.colourType, raw, chunks,
+                   spec.interlaced);
 }
 
 // Exif orientations as every viewer shows them, done with Qt's own transformations.

@@ -6,10 +6,12 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -59,6 +61,29 @@ inline void writeAt(const QByteArray& path, const QByteArray& bytes)
 inline void writeFile(const QString& path, const QByteArray& bytes)
 {
     writeAt(QFile::encodeName(path), bytes);
+}
+
+// For a test function whose rows are those of the shared table of crafted files
+// (testsupport/PictureFileTable.h): writes the current row's file into `folder`, named after the
+// row and ending in .jpg whatever it holds, and gives that name.
+inline QString writeCraftedFile(const QString& folder)
+{
+    QFETCH(QByteArray, bytes);
+    QString name = QString::fromLatin1(QTest::currentDataTag());
+    name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("-"));
+    name += QStringLiteral(".jpg");
+    writeFile(QDir(folder).filePath(name), bytes);
+    return name;
+}
+
+// The lines of a text in byte order, empty ones left out: rows to compare whatever order they
+// came in.
+inline QByteArrayList sortedLines(const QByteArray& text)
+{
+    QByteArrayList lines = text.split('\n');
+    lines.removeAll(QByteArray());
+    std::sort(lines.begin(), lines.end());
+    return lines;
 }
 
 inline QString reportProgram()

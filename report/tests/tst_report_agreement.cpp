@@ -17,7 +17,6 @@
 #include <QDir>
 #include <QPushButton>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 #include <QScrollBar>
 #include <QtTest>
 
@@ -108,13 +107,7 @@ private slots:
         picturefiletable::addColumns();
         picturefiletable::addRows();
     }
-    void collectCraftedFiles()
-    {
-        QFETCH(QByteArray, bytes);
-        QString name = QString::fromLatin1(QTest::currentDataTag());
-        name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("-"));
-        write(name + QStringLiteral(".jpg"), bytes);
-    }
+    void collectCraftedFiles() { m_names << writeCraftedFile(m_files.path()); }
 
     void agrees_data() { addSearchSettingRows(); }
     void agrees()

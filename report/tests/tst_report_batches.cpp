@@ -12,7 +12,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <algorithm>
 #include <csignal>
 #include <cstring>
 
@@ -44,14 +43,6 @@ QByteArray sixteenBitPng()
 QByteArray inside(const QTemporaryDir& dir, const QByteArray& name)
 {
     return QFile::encodeName(dir.path()) + '/' + name;
-}
-
-QByteArrayList sortedLines(const QByteArray& text)
-{
-    QByteArrayList lines = text.split('\n');
-    lines.removeAll(QByteArray());
-    std::sort(lines.begin(), lines.end());
-    return lines;
 }
 
 const QByteArray kGrayRow = ",1,1,1,100.00,0,0.00,false,false";

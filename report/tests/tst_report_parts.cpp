@@ -1,15 +1,24 @@
 // SPDX-License-Identifier: MIT
 // Parts of tintwise-report in process: names shown to a person, lists of names, the shard of a
-// path, and a batch stopped by its output.
+// path, a batch stopped by its output, and Qt's messages on its standard error.
 #include "report/BatchRun.h"
 #include "report/InputList.h"
 #include "report/PathText.h"
+#include "report/QtMessageLines.h"
 
+#include <QLoggingCategory>
+#include <QTemporaryFile>
 #include <QtTest>
 
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+
+#include <unistd.h>
+
+namespace {
+Q_LOGGING_CATEGORY(lcSomewhere, "somewhere.inside")
+} // namespace
 
 class TestReportParts : public QObject {
     Q_OBJECT
@@ -106,6 +115,27 @@ private slots:
         };
         runBatch(files, 1, calls);
         QCOMPARE(delivered, 1);
+    }
+
+    // Qt's messages, which the program does not word itself, come out as its own lines: its name
+    // first, then the category and the message, on one line whatever the message holds.
+    void qtMessagesAsItsOwnLines()
+    {
+        QTemporaryFile standardError;
+        QVERIFY(standardError.open());
+        const int kept = ::dup(STDERR_FILENO);
+        QVERIFY(kept >= 0);
+        QCOMPARE(::dup2(standardError.handle(), STDERR_FILENO), STDERR_FILENO);
+        const QtMessageHandler previous = writeQtMessagesAsOwnLines();
+        qWarning("without a category");
+        qCCritical(lcSomewhere, "two\nlines");
+        qInstallMessageHandler(previous);
+        ::dup2(kept, STDERR_FILENO);
+        ::close(kept);
+        QVERIFY(standardError.seek(0));
+        QCOMPARE(standardError.readAll(),
+                 QByteArray("tintwise-report: without a category\n"
+                            "tintwise-report: somewhere.inside: two lines\n"));
     }
 };
 
