@@ -89,6 +89,8 @@ private slots:
         const QByteArrayList rows = sortedLines(run.out);
         const QByteArrayList problems = sortedLines(run.err);
         QCOMPARE(rows.size(), m_names.size() - refusals(problems));
+        for (const QByteArray& line : problems) // one line a file, and each of them ours
+            QVERIFY2(line.startsWith("tintwise-report: ./"), line.constData());
         if (m_rows.isEmpty()) {
             m_rows = rows;
             m_problems = problems;
