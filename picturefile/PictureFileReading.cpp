@@ -233,8 +233,13 @@ PictureFile ReadPictureFile(const QByteArray& nativePath, const PictureLimits& l
 
 PictureFile ReadPictureFileSize(const QString& path)
 {
+    return ReadPictureFileSize(QFile::encodeName(path));
+}
+
+PictureFile ReadPictureFileSize(const QByteArray& nativePath)
+{
     OpenedFile opened;
-    PictureFile refused = openFile(QFile::encodeName(path), opened);
+    PictureFile refused = openFile(nativePath, opened);
     if (refused.failure != Failure::None)
         return refused;
     return readPictureSize(PictureSource::file(opened.fd.get(), opened.size));
