@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // Parts of tintwise-report in process: names shown to a person, lists of names, the shard of a
-// path, and a batch stopped by its output.
+// path, the percentages, and a batch stopped by its output.
 #include "report/BatchRun.h"
 #include "report/InputList.h"
 #include "report/PathText.h"
+#include "report/ReportRows.h"
 
 #include <QtTest>
 
@@ -74,6 +75,36 @@ private slots:
         QCOMPARE(::shardOfPath("", 1000), int(0xcbf29ce484222325ULL % 1000) + 1);
         QCOMPARE(::shardOfPath("a", 7), int(0xaf63dc4c8601ec8cULL % 7) + 1);
         QCOMPARE(::shardOfPath("anything", 1), 1);
+    }
+
+    // Every percentage the report writes (CSV, JSON, table and page) is rounded as the window
+    // rounds: to the nearest hundredth, an exact half to the even one.
+    void percentText_data()
+    {
+        QTest::addColumn<qint64>("count");
+        QTest::addColumn<qint64>("pixels");
+        QTest::addColumn<QString>("text");
+        const qint64 largest = qint64(16384) * 16384;
+        QTest::newRow("1 of 800: 0.125, down to even") << qint64(1) << qint64(800) << "0.12";
+        QTest::newRow("3 of 800: 0.375, up to even") << qint64(3) << qint64(800) << "0.38";
+        QTest::newRow("1 of 20000: 0.005, down to 0") << qint64(1) << qint64(20000) << "0.00";
+        QTest::newRow("3 of 20000: 0.015, up to even") << qint64(3) << qint64(20000) << "0.02";
+        QTest::newRow("1 of 32 of the largest: 3.125") << largest / 32 << largest << "3.12";
+        QTest::newRow("one pixel above that half") << largest / 32 + 1 << largest << "3.13";
+        QTest::newRow("one pixel below it") << largest / 32 - 1 << largest << "3.12";
+        QTest::newRow("1 of 3: not a half") << qint64(1) << qint64(3) << "33.33";
+        QTest::newRow("2 of 3: not a half") << qint64(2) << qint64(3) << "66.67";
+        QTest::newRow("none") << qint64(0) << qint64(800) << "0.00";
+        QTest::newRow("every pixel") << qint64(800) << qint64(800) << "100.00";
+        QTest::newRow("one pixel short of every one") << largest - 1 << largest << "100.00";
+        QTest::newRow("no pixels") << qint64(0) << qint64(0) << "0.00";
+    }
+    void percentText()
+    {
+        QFETCH(qint64, count);
+        QFETCH(qint64, pixels);
+        QFETCH(QString, text);
+        QCOMPARE(::percentText(count, pixels), text);
     }
 
     // A delivery that fails stops the batch: nothing more is delivered, and runBatch returns once
