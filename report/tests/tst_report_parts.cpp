@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Parts of tintwise-report in process: names shown to a person, lists of names, the shard of a
-// path, the percentages, and a batch stopped by its output.
+// path, the percentages, a worker's memory within the budget, and a batch stopped by its output
+// or held to its budget.
+#include "handoff/Task.h"
 #include "report/BatchRun.h"
 #include "report/InputList.h"
 #include "report/PathText.h"
@@ -11,6 +13,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 
 class TestReportParts : public QObject {
     Q_OBJECT
@@ -107,6 +110,102 @@ private slots:
         QCOMPARE(::percentText(count, pixels), text);
     }
 
+    // A worker keeps its last picture for a next one of the same size, inside its share: the
+    // share shrinks to the kept picture's memory after each picture, grows to the next one's
+    // cost, and the kept picture goes (with its share) for a picture of another size.
+    void workerKeepsItsPictureWithinItsShare()
+    {
+        handoff::Budget budget(10000);
+        const QSize size(10, 10); // 400 bytes
+        {
+            WorkerMemory memory(budget);
+            memory.holdFor(1000, size);
+            QCOMPARE(budget.taken(), qint64(1000));
+            QImage first = memory.pixelsFor(size);
+            QVERIFY(!first.isNull());
+            const uchar* bits = first.constBits();
+            memory.done(std::move(first));
+            QCOMPARE(budget.taken(), qint64(400));
+            memory.holdFor(1500, size);
+            QCOMPARE(budget.taken(), qint64(1500));
+            const QImage second = memory.pixelsFor(size);
+            QCOMPARE(second.constBits(), bits); // the same memory again
+            memory.done(second);
+            QCOMPARE(budget.taken(), qint64(400));
+            memory.holdFor(300, QSize(9, 10)); // another size: the kept picture goes
+            QCOMPARE(budget.taken(), qint64(300));
+            memory.done(QImage());
+            QCOMPARE(budget.taken(), qint64(0));
+            memory.holdFor(700, QSize());
+        }
+        QCOMPARE(budget.taken(), qint64(0)); // all given back when the worker is gone
+    }
+
+    // A worker that needs more than is free lets its kept picture and its share go before it
+    // waits, so that two workers never wait for each other's shares.
+    void workerWaitsWithNothingHeld()
+    {
+        handoff::Budget budget(1000);
+        const QSize size(10, 10); // 400 bytes
+        WorkerMemory memory(budget);
+        memory.holdFor(500, size);
+        memory.done(memory.pixelsFor(size));
+        QCOMPARE(budget.taken(), qint64(400));
+        QVERIFY(budget.take(600)); // another worker's
+        std::atomic<bool> served{false};
+        handoff::Task waiting([&] {
+            memory.holdFor(800, size);
+            served = true;
+        });
+        while (budget.waiting() < 1 && !served)
+            std::this_thread::yield();
+        QVERIFY(!served);
+        QCOMPARE(budget.taken(), qint64(600)); // its own share given back while it waits
+        budget.giveBack(600);
+        waiting.wait();
+        QVERIFY(served);
+        QCOMPARE(budget.taken(), qint64(800));
+        memory.done(QImage());
+    }
+
+    // Workers of a batch never hold more than its budget at once, whatever the pictures cost,
+    // and every picture is reported in its turn.
+    void batchStaysWithinItsBudget()
+    {
+        constexpr qint64 kBudget = 100;
+        std::vector<InputFile> files;
+        for (const int cost : {60, 60, 10, 100, 30, 30, 30, 90, 10, 10, 45, 55, 70, 5})
+            files.push_back({QByteArray::number(cost), QByteArray()});
+        std::atomic<qint64> held{0};
+        std::atomic<qint64> most{0};
+        BatchCalls calls;
+        calls.report = [&](const InputFile& file, WorkerMemory& memory) {
+            const qint64 cost = file.path.toLongLong();
+            memory.holdFor(cost, QSize());
+            const qint64 now = held += cost;
+            for (qint64 seen = most.load(); now > seen && !most.compare_exchange_weak(seen, now);) {
+            }
+            for (int step = 0; step < 50; ++step) // the other workers ask meanwhile
+                std::this_thread::yield();
+            held -= cost;
+            memory.done(QImage());
+            PictureReport report;
+            report.path = file.path;
+            return report;
+        };
+        QByteArrayList delivered;
+        calls.deliver = [&](PictureReport&& report) {
+            delivered << report.path;
+            return true;
+        };
+        runBatch(files, 4, kBudget, calls);
+        QVERIFY2(most.load() <= kBudget, qPrintable(QString::number(most.load())));
+        QByteArrayList expected;
+        for (const InputFile& file : files)
+            expected << file.path;
+        QCOMPARE(delivered, expected);
+    }
+
     // A delivery that fails stops the batch: nothing more is delivered, and runBatch returns once
     // the worker has finished what it holds.
     void stoppedByDelivery()
@@ -118,7 +217,7 @@ private slots:
         std::atomic<int> reported{0};
         int delivered = 0;
         BatchCalls calls;
-        calls.report = [&](const InputFile&) {
+        calls.report = [&](const InputFile&, WorkerMemory&) {
             // Every picture after the first waits until the first has been refused.
             if (reported++ > 0) {
                 std::unique_lock lock(mutex);
@@ -135,7 +234,7 @@ private slots:
             stopped.notify_all();
             return false;
         };
-        runBatch(files, 1, calls);
+        runBatch(files, 1, qint64(1) << 30, calls);
         QCOMPARE(delivered, 1);
     }
 };
