@@ -17,6 +17,7 @@ packages=(
   xvfb xauth xdotool
   desktop-file-utils appstream dpkg-dev file lintian groff-base
   parallel   # tintwise-report's shard recipe for GNU parallel, tested as documented
+  time   # GNU time: the peak memory of tintwise-report's runs in its memory tests
   chromium   # tintwise-report's page, tested in a real browser (headless)
 )
 if [ "${1:-}" = "--bench" ]; then
