@@ -20,7 +20,9 @@ struct Text {
 constexpr int kPngQuality = 80;
 
 // Hands what a QImageWriter writes to a sink in pieces of 64 KiB (PNG's chunks come a few bytes
-// at a time); a piece it refuses fails the write.
+// at a time). Once the sink refuses a piece the rest is thrown away, not refused: Qt's writer
+// would print libpng's own message for it on the standard error, and the sink's owner reports
+// the failed write.
 class SinkDevice : public QIODevice {
 public:
     explicit SinkDevice(const PieceSink& sink) : m_sink(sink)
@@ -36,8 +38,12 @@ protected:
     qint64 readData(char*, qint64) override { return -1; }
     qint64 writeData(const char* data, qint64 size) override
     {
-        m_piece.append(data, qsizetype(size));
-        return m_piece.size() < kPiece || handOver() ? size : -1;
+        if (!m_refused) {
+            m_piece.append(data, qsizetype(size));
+            if (m_piece.size() >= kPiece)
+                handOver();
+        }
+        return size;
     }
 
 private:
