@@ -20,8 +20,8 @@ constexpr qint64 kMiB = 1024 * 1024;
 // thumbnail's cells and sums (under 1 MiB), the encoders' buffers.
 constexpr qint64 kFixedBytes = 8 * kMiB;
 
-// The first number in a file's first line that follows `key`, in units of `unit` bytes; -1 when
-// there is none.
+// The number that follows `key` in `text` (that starts it, for an empty key), in units of `unit`
+// bytes; -1 when there is none.
 qint64 numberAfter(const QByteArray& text, const QByteArray& key, qint64 unit)
 {
     const qsizetype at = key.isEmpty() ? 0 : text.indexOf(key);
@@ -44,28 +44,54 @@ QByteArray contentOf(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// The room the memory limits of this process's control group and of those above it leave
-// (cgroup v2: memory.max less memory.current); -1 when none is set or none can be read.
-qint64 controlGroupRoom()
+// The least room the memory limits of a control group and of those above it leave, from the
+// group's path below `root` up: each group's limit less what it uses (the limit file holds "max"
+// or a number far above any memory where there is none). -1 when no limit can be read.
+qint64 roomUpFrom(const QString& root, QString group, const QString& limitFile,
+                  const QString& usageFile)
 {
-    const QByteArray membership = contentOf(QStringLiteral("/proc/self/cgroup"));
-    const qsizetype at = membership.indexOf("0::");
-    if (at < 0)
-        return -1;
-    QString group = QString::fromLocal8Bit(membership.mid(at + 3).split('\n').value(0).trimmed());
     qint64 room = -1;
     for (;;) {
-        const QString folder = QStringLiteral("/sys/fs/cgroup") + group;
-        const qint64 limit = numberAfter(contentOf(folder + QStringLiteral("/memory.max")), {}, 1);
-        const qint64 used =
-            numberAfter(contentOf(folder + QStringLiteral("/memory.current")), {}, 1);
-        if (limit >= 0 && used >= 0)
-            room = room < 0 ? std::max<qint64>(0, limit - used)
-                            : std::min(room, std::max<qint64>(0, limit - used));
-        if (group.isEmpty() || group == QLatin1String("/"))
+        const QString folder = root + group + QLatin1Char('/');
+        const qint64 limit = numberAfter(contentOf(folder + limitFile), {}, 1);
+        const qint64 used = numberAfter(contentOf(folder + usageFile), {}, 1);
+        if (limit >= 0 && used >= 0) {
+            const qint64 left = std::max<qint64>(0, limit - used);
+            room = room < 0 ? left : std::min(room, left);
+        }
+        if (group.isEmpty())
             return room;
         group.truncate(std::max<qsizetype>(0, group.lastIndexOf(QLatin1Char('/'))));
     }
+}
+
+// The room this process's control group leaves, under cgroup v2 or the memory controller of v1;
+// -1 when there is no limit or none can be read.
+qint64 controlGroupRoom()
+{
+    qint64 room = -1;
+    const auto least = [&room](qint64 found) {
+        if (found >= 0)
+            room = room < 0 ? found : std::min(room, found);
+    };
+    const QByteArrayList lines = contentOf(QStringLiteral("/proc/self/cgroup")).split('\n');
+    for (const QByteArray& line : lines) {
+        // hierarchy:controllers:path, v2's hierarchy 0 with no controllers named.
+        const QByteArrayList fields = line.split(':');
+        if (fields.size() < 3)
+            continue;
+        QString path = QString::fromLocal8Bit(line.mid(fields[0].size() + fields[1].size() + 2));
+        if (path.endsWith(QLatin1Char('/')))
+            path.chop(1);
+        if (fields[0] == "0" && fields[1].isEmpty())
+            least(roomUpFrom(QStringLiteral("/sys/fs/cgroup"), path, QStringLiteral("memory.max"),
+                             QStringLiteral("memory.current")));
+        else if (fields[1].split(',').contains("memory"))
+            least(roomUpFrom(QStringLiteral("/sys/fs/cgroup/memory"), path,
+                             QStringLiteral("memory.limit_in_bytes"),
+                             QStringLiteral("memory.usage_in_bytes")));
+    }
+    return room;
 }
 
 } // namespace
