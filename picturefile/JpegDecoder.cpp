@@ -37,9 +37,6 @@ constexpr J_COLOR_SPACE kRgb32ColourSpace = JCS_EXT_XRGB;
 
 constexpr std::size_t kReadBufferSize = 64 * 1024;
 constexpr int kBandRows = 16;
-// libjpeg's own working memory (the coefficient buffer of a progressive file): enough for the
-// largest picture the size limits let through, 3 components without subsampling, 2 bytes a sample.
-constexpr long kMaxDecoderMemory = 2L * 1024 * 1024 * 1024;
 
 // ---- errors and warnings ------------------------------------------------------------------------
 
@@ -100,6 +97,8 @@ void onProgress(j_common_ptr cinfo)
 
 // Test seam: once this many bytes of a file were read, the next read fails (-1: never).
 std::atomic<qint64> g_readErrorAfter{-1};
+// Test seam: libjpeg's working memory for a file, when not -1.
+std::atomic<qint64> g_decoderMemory{-1};
 
 // Reads a file open on `fd`, or bytes already in memory when `memory` is set. What is read from
 // the file is appended to `bytesRead` when it is set.
@@ -277,6 +276,26 @@ int orientationFromMarkers(j_decompress_ptr cinfo)
     return kOrientationUpright;
 }
 
+// The memory libjpeg takes for the coefficients of the whole picture, once the headers are read:
+// a file of more than one scan (progressive, or its components in scans of their own) is held
+// whole, every component's blocks of 64 coefficients of 2 bytes, padded to whole sampling units,
+// as its coefficient controller asks for them. A single-scan file is decoded a row of blocks at a
+// time and holds none.
+qint64 coefficientBufferBytes(const jpeg_decompress_struct& cinfo)
+{
+    if (!cinfo.progressive_mode && cinfo.comps_in_scan >= cinfo.num_components)
+        return 0;
+    const auto roundUp = [](qint64 value, qint64 step) { return (value + step - 1) / step * step; };
+    qint64 bytes = 0;
+    for (int ci = 0; ci < cinfo.num_components; ++ci) {
+        const jpeg_component_info& component = cinfo.comp_info[ci];
+        bytes += roundUp(component.width_in_blocks, component.h_samp_factor)
+                 * roundUp(component.height_in_blocks, component.v_samp_factor)
+                 * qint64(sizeof(JBLOCK));
+    }
+    return bytes;
+}
+
 // ---- the decoder ----------------------------------------------------------------------------
 
 // Everything with a destructor lives here, outside the frames that libjpeg may longjmp into.
@@ -290,6 +309,7 @@ struct DecodeState {
     qint64 width = 0; // upright
     qint64 height = 0;
     int orientation = kOrientationUpright;
+    qint64 coefficientBytes = 0;
     bool cmyk = false;
     bool invertedCmyk = false;
 };
@@ -307,7 +327,8 @@ bool readUpToTheRows(jpeg_decompress_struct& cinfo, ErrorManager& err, FileSourc
     jpeg_create_decompress(&cinfo);
     cinfo.src = &source.pub;
     cinfo.progress = &progress;
-    cinfo.mem->max_memory_to_use = kMaxDecoderMemory;
+    const qint64 memoryLimit = g_decoderMemory.load(std::memory_order_relaxed);
+    cinfo.mem->max_memory_to_use = long(memoryLimit >= 0 ? memoryLimit : kMaxJpegDecoderBytes);
     jpeg_save_markers(&cinfo, JPEG_APP0 + 1, 0xFFFF);
     jpeg_read_header(&cinfo, TRUE);
 
@@ -317,6 +338,7 @@ bool readUpToTheRows(jpeg_decompress_struct& cinfo, ErrorManager& err, FileSourc
     const bool swapsSides = state.orientation >= 5;
     state.width = swapsSides ? height : width;
     state.height = swapsSides ? width : height;
+    state.coefficientBytes = coefficientBufferBytes(cinfo);
     if (state.headerOnly)
         return true;
     state.failure = CheckPictureSize(width, height, state.limits);
@@ -431,6 +453,8 @@ struct JpegDecoding::State {
         result.format = PictureFormat::Jpeg;
         result.width = decode.width;
         result.height = decode.height;
+        if (decode.headerOnly)
+            result.decoderBytes = decode.coefficientBytes;
         if (!decoded) {
             if (decode.failure != Failure::None) {
                 result.failure = decode.failure;
@@ -565,6 +589,11 @@ PictureFile ReadJpegSize(const PictureSource& source)
 void SimulateJpegReadErrorAfter(qint64 bytes)
 {
     g_readErrorAfter.store(bytes, std::memory_order_relaxed);
+}
+
+void LimitJpegDecoderMemory(qint64 bytes)
+{
+    g_decoderMemory.store(bytes, std::memory_order_relaxed);
 }
 
 } // namespace picturefile

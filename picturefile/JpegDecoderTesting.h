@@ -10,4 +10,9 @@ namespace picturefile {
 // programs is one relaxed load per buffer the decoder fills.
 void SimulateJpegReadErrorAfter(qint64 bytes);
 
+// Lets libjpeg take at most `bytes` of working memory for a file, instead of kMaxJpegDecoderBytes;
+// -1 turns it back. A file whose coefficient buffer does not fit is refused as the largest ones are
+// (Failure::DecoderOutOfMemory).
+void LimitJpegDecoderMemory(qint64 bytes);
+
 } // namespace picturefile

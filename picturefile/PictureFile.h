@@ -30,6 +30,11 @@ constexpr QRgb kMissingPixelColour = 0xff808080;
 // refused, because every scan is another pass over the whole picture.
 constexpr int kMaxJpegScans = 100;
 
+// libjpeg's own working memory for one file (the coefficient buffer of a progressive file): enough
+// for the largest picture a program's size limits let through, 3 components without subsampling
+// at 2 bytes a sample. A file that needs more is refused (Failure::DecoderOutOfMemory).
+constexpr qint64 kMaxJpegDecoderBytes = qint64(2) * 1024 * 1024 * 1024;
+
 enum class PictureFormat { Unknown, Jpeg, Png, Bmp };
 
 // How a picture that opened is damaged.
@@ -72,6 +77,11 @@ struct PictureFile {
     // for 16 bits) taken to the nearest of 0 to 255, that is (v * 255 + max / 2) / max in whole
     // numbers; a half cannot occur. 8 otherwise.
     int channelBits = 8;
+
+    // From a size read of a JPEG: the bytes libjpeg's coefficient buffer takes while the file is
+    // read, besides `image` (a progressive or multi-scan file holds every coefficient of the
+    // picture, 2 bytes a sample); 0 for a file decoded row by row, and for PNG and BMP.
+    qint64 decoderBytes = 0;
 
     Damage damage = Damage::None;
     int damageCount = 0; // JpegData: how many problems libjpeg reported
@@ -126,9 +136,12 @@ private:
     std::unique_ptr<Parts> m_parts;
 };
 
-// Reads no more than the headers: on success `width` and `height` hold the upright size and
-// `format` the kind of file; `image` stays null. No size limit applies.
+// Reads no more than the headers: on success `width` and `height` hold the upright size, `format`
+// the kind of file and, for a JPEG, `decoderBytes` its decoder's memory; `image` stays null. No
+// size limit applies.
 PictureFile ReadPictureFileSize(const QString& path);
+// The same for a file named by its bytes as the system takes them.
+PictureFile ReadPictureFileSize(const QByteArray& nativePath);
 
 // The same two for a picture already in memory: everything after the checks that a path names a
 // regular file runs exactly as for a file.

@@ -278,7 +278,11 @@ PictureFile ReadPictureFile(const QByteArray& nativePath, const PictureLimits& l
 
 PictureFile ReadPictureFileSize(const QString& path)
 {
-    const QByteArray nativePath = QFile::encodeName(path);
+    return ReadPictureFileSize(QFile::encodeName(path));
+}
+
+PictureFile ReadPictureFileSize(const QByteArray& nativePath)
+{
     const QuietReading quiet(nativePath);
     OpenedFile opened;
     PictureFile refused = openFile(nativePath, opened);

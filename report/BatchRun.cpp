@@ -9,16 +9,19 @@
 #include <memory>
 #include <utility>
 
-void runBatch(const std::vector<InputFile>& files, int jobs, const BatchCalls& calls,
+void runBatch(const std::vector<InputFile>& files, int jobs, qint64 memory, const BatchCalls& calls,
               std::chrono::milliseconds tickInterval)
 {
     std::atomic<size_t> next{0};
     handoff::Mailbox<std::pair<size_t, PictureReport>> finishedReports;
+    handoff::Budget budget(memory);
 
-    // Each worker takes the next picture only when it is done with its last one.
+    // Each worker takes the next picture only when it is done with its last one, and its memory
+    // goes back to the budget when it takes no more.
     auto work = [&] {
+        WorkerMemory workerMemory(budget);
         for (size_t i = next++; i < files.size(); i = next++)
-            finishedReports.put({i, calls.report(files[i])});
+            finishedReports.put({i, calls.report(files[i], workerMemory)});
     };
     std::vector<std::unique_ptr<handoff::Task>> workers;
     const size_t count = std::min(size_t(std::max(jobs, 1)), files.size());

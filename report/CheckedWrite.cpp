@@ -148,12 +148,33 @@ int FileBeingWritten::finish()
     return m_error;
 }
 
-QString writeWholeFile(const QByteArray& path, const QByteArray& bytes, DeadPartFiles dead)
+QString writeFileInPieces(const QByteArray& path,
+                          const std::function<QString(const PieceSink&)>& produce,
+                          DeadPartFiles dead)
 {
     FileBeingWritten file(path, dead);
     if (!file.openProblem().isEmpty())
         return file.openProblem();
-    file.write(bytes);
+    int writeError = 0;
+    const QString problem = produce([&](const char* data, qsizetype size) {
+        writeError = file.write(QByteArray::fromRawData(data, size));
+        return writeError == 0;
+    });
+    if (writeError != 0)
+        return cannotBeWritten(path, writeError);
+    if (!problem.isEmpty())
+        return problem;
     const int error = file.finish();
     return error == 0 ? QString() : cannotBeWritten(path, error);
+}
+
+QString writeWholeFile(const QByteArray& path, const QByteArray& bytes, DeadPartFiles dead)
+{
+    return writeFileInPieces(
+        path,
+        [&bytes](const PieceSink& sink) {
+            sink(bytes.constData(), bytes.size());
+            return QString();
+        },
+        dead);
 }

@@ -4,6 +4,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 // Writes all `size` bytes to `fd`, going on after a short write or an interruption. 0 when they
 // are all written, otherwise the errno that stopped it (EPIPE for a closed pipe when SIGPIPE is
 // ignored, ENOSPC for a full disk). A closed pipe when SIGPIPE is not ignored stops the run as
@@ -48,6 +50,18 @@ private:
     int m_error = 0;
     QString m_openProblem;
 };
+
+// Takes the next piece of a file; false when it could not be written, after which the file will
+// not be.
+using PieceSink = std::function<bool(const char* data, qsizetype size)>;
+
+// Writes the file at `path` through a FileBeingWritten from the pieces `produce` hands to the sink
+// it is given, so that no more than a piece of it need be in memory. `produce` returns empty when
+// it made the whole file, otherwise why it could not, for the user. Empty on success, otherwise
+// why not: a failed write's reason before what `produce` says.
+QString writeFileInPieces(const QByteArray& path,
+                          const std::function<QString(const PieceSink&)>& produce,
+                          DeadPartFiles dead = DeadPartFiles::OfItsTarget);
 
 // Writes `bytes` as the file at `path` through a FileBeingWritten. Empty on success, otherwise
 // why not, for the user.

@@ -1,41 +1,24 @@
 // SPDX-License-Identifier: MIT
 #include "report/PictureReport.h"
 
-#include "picturefile/LargeImage.h"
+#include "picturefile/SizeText.h"
 #include "report/MarkFiles.h"
+#include "report/PictureCost.h"
+#include "report/WorkerMemory.h"
 #include "tintwise/marking/MarkPlane.h"
 #include "tintwise/marking/PictureLoading.h"
 #include "tintwise/marking/PictureLoadingLimits.h"
+
+#include <QCoreApplication>
 
 #include <optional>
 #include <vector>
 
 namespace {
 
-// Classifies the whole picture into a plane of marks, as the window's search fills its plane, and
-// shows every column of it.
-bool classifyIntoPlane(const QImage& picture, const ReportSearch& search, MarkPlane& plane)
-{
-    if (!plane.prepare(picture.size(), search.table().palette()))
-        return false;
-    classifyArea(picture, picture.rect(), search.classifier(), plane.codes(), plane.bytesPerLine());
-    plane.show(picture.width());
-    return true;
-}
-
-// The counts and a thumbnail's marks, one row of codes at a time, upright, no plane.
-std::array<qint64, 4> countByRows(const QImage& picture, const ReportSearch& search,
-                                  ThumbnailMarks& marks)
-{
-    std::array<qint64, 4> byCode{};
-    std::vector<MarkTable::Code> codes(size_t(picture.width()));
-    for (int y = 0; y < picture.height(); ++y) {
-        search.classifier().classify(reinterpret_cast<const QRgb*>(picture.constScanLine(y)),
-                                     picture.width(), codes.data());
-        marks.addRow(y, codes.data(), byCode);
-    }
-    return byCode;
-}
+struct Text {
+    Q_DECLARE_TR_FUNCTIONS(PictureReport)
+};
 
 // Only the counts, no codes and no plane: the rows are counted as the decoder hands them over,
 // while they are still in the cache (counts do not depend on where a pixel ends up).
@@ -70,27 +53,71 @@ private:
     qint64 m_pixels = 0;
 };
 
-// Each worker keeps the memory of its last picture for its next one: a run over photos of one
-// size allocates (and the system clears) each worker's picture once, not once a photo.
-thread_local QImage t_spare;
-
-QImage reusedOrNew(QSize size, QImage::Format format)
+// Everything the outputs take from the classified rows, one row at a time, top to bottom, with no
+// plane of codes for the whole picture: the counts, the thumbnail's samples and marks, the mask's
+// row, and last the marks drawn onto the row itself (the picture is this report's own, and the
+// window paints its marks over its bitmap alike).
+std::array<qint64, 4> classifyByRows(QImage& picture, const ReportSearch& search,
+                                     ThumbnailPicture* thumbnailPicture,
+                                     ThumbnailMarks* thumbnailMarks, QImage* mask, bool drawMarks)
 {
-    QImage spare = std::move(t_spare);
-    t_spare = QImage();
-    if (spare.size() == size && spare.format() == format && spare.isDetached())
-        return spare;
-    spare = QImage(); // the old memory goes before the new is asked for
-    return picturefile::allocateOnLargePages(size, format);
+    std::array<qint64, 4> byCode{};
+    const int width = picture.width();
+    std::vector<MarkTable::Code> codes(static_cast<size_t>(width));
+    const MarkPlane::Palette palette = search.table().palette();
+    const std::array<uint8_t, 4> levels = search.maskLevels();
+    for (int y = 0; y < picture.height(); ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        search.classifier().classify(row, width, codes.data());
+        if (thumbnailPicture)
+            thumbnailPicture->addRow(y, row);
+        if (thumbnailMarks)
+            thumbnailMarks->addRow(y, codes.data(), byCode);
+        else
+            ReportSearch::tally(codes.data(), width, byCode);
+        if (mask)
+            setMaskRow(*mask, y, codes.data(), levels);
+        if (drawMarks)
+            MarkPlane::drawCodesOver(row, codes.data(), width, palette);
+    }
+    return byCode;
+}
+
+QString beyondTheBudget(const picturefile::PictureFile& header, qint64 cost, qint64 budget)
+{
+    return Text::tr("The picture (%1 x %2 pixels) needs about %3 of memory to be read, more than "
+                    "--memory lets the pictures take (%4).")
+        .arg(header.width)
+        .arg(header.height)
+        .arg(picturefile::DataSizeText(cost), picturefile::DataSizeText(budget));
 }
 
 } // namespace
 
 PictureReport reportPicture(const InputFile& input, const ReportSearch& search,
-                            const PictureOutputs& outputs)
+                            const PictureOutputs& outputs, WorkerMemory& memory)
 {
     PictureReport report;
     report.path = input.path;
+    // The picture's cost from its headers, reserved before any of its memory is asked for.
+    const picturefile::PictureFile header = picturefile::ReadPictureFileSize(input.path);
+    const qint64 cost = pictureCost(header, outputs, search.markColours());
+    if (cost > memory.budget()) {
+        memory.done(QImage());
+        report.refusal = beyondTheBudget(header, cost, memory.budget());
+        return report;
+    }
+    memory.holdFor(cost, header.format == picturefile::PictureFormat::Jpeg
+                             ? QSize(int(header.width), int(header.height))
+                             : QSize());
+    // Whatever this report does with the picture, its memory is the next one's.
+    QImage picture;
+    struct KeepForNext {
+        WorkerMemory& memory;
+        QImage& picture;
+        ~KeepForNext() { memory.done(std::move(picture)); }
+    } keep{memory, picture};
+
     const bool countsOnly = outputs.marksFolder.isEmpty() && outputs.maskFolder.isEmpty();
     // Counting alone is done as the rows are decoded; a thumbnail takes the codes row by row,
     // upright, from the picture.
@@ -103,68 +130,52 @@ PictureReport reportPicture(const InputFile& input, const ReportSearch& search,
     picturefile::PictureReading reading =
         picturefile::PictureReading::file(input.path, TintwisePictureLimits());
     LoadedPicture loaded = LoadedFrom(
-        reading.needsPixels()
-            ? reading.finish(reusedOrNew(reading.size(), QImage::Format_RGB32), countRows)
-            : reading.finish());
+        reading.needsPixels() ? reading.finish(memory.pixelsFor(reading.size()), countRows)
+                              : reading.finish());
     if (!loaded.ok()) {
         report.refusal = loaded.error;
         return report;
     }
-    QImage picture = std::move(loaded.image);
+    picture = std::move(loaded.image);
     report.damage = loaded.warning;
     report.channelBits = loaded.channelBits;
     report.width = picture.width();
     report.height = picture.height();
-    // Whatever this report does with the picture, its memory is the next one's.
-    struct KeepForNext {
-        QImage& picture;
-        ~KeepForNext() { t_spare = std::move(picture); }
-    } keep{picture};
 
-    std::optional<ThumbnailMarks> thumbnailMarks;
-    if (outputs.thumbnail)
-        thumbnailMarks.emplace(picture.size());
-    const auto makeThumbnailOf = [&](const QImage& unmarked) {
-        if (thumbnailMarks)
-            report.thumbnail = makeThumbnail(unmarked, *thumbnailMarks, search.table().palette());
-    };
-
-    if (countsOnly) {
-        report.counts = search.countsOf(
-            thumbnailMarks ? countByRows(picture, search, *thumbnailMarks) : counter.of(picture));
+    if (countsOnly && !outputs.thumbnail) {
+        report.counts = search.countsOf(counter.of(picture));
         report.classified = true;
-        makeThumbnailOf(picture);
         return report;
     }
 
-    MarkPlane plane;
-    if (!classifyIntoPlane(picture, search, plane)) {
-        report.refusal = NotEnoughMemoryMessage(picture.width(), picture.height());
-        return report;
+    std::optional<ThumbnailPicture> thumbnailPicture;
+    std::optional<ThumbnailMarks> thumbnailMarks;
+    if (outputs.thumbnail) {
+        thumbnailPicture.emplace(picture.size());
+        thumbnailMarks.emplace(picture.size());
     }
-    std::array<qint64, 4> byCode{};
-    for (int y = 0; y < picture.height(); ++y) {
-        if (thumbnailMarks)
-            thumbnailMarks->addRow(y, plane.codesOfRow(y), byCode);
-        else
-            ReportSearch::tally(plane.codesOfRow(y), picture.width(), byCode);
-    }
-    report.counts = search.countsOf(byCode);
-    report.classified = true;
-    makeThumbnailOf(picture); // before the marks are drawn onto it
-
+    QImage mask;
     if (!outputs.maskFolder.isEmpty()) {
-        const QImage mask = maskOf(plane, search.markColours(), search.maskLevels());
-        const QString problem = mask.isNull()
-                                    ? NotEnoughMemoryMessage(picture.width(), picture.height())
-                                    : writePng(mask, outputs.maskFolder, input.outputName);
+        mask = maskFor(picture.size(), search.markColours());
+        if (mask.isNull())
+            report.writeProblems << NotEnoughMemoryMessage(picture.width(), picture.height());
+    }
+    report.counts = search.countsOf(
+        classifyByRows(picture, search, thumbnailPicture ? &*thumbnailPicture : nullptr,
+                       thumbnailMarks ? &*thumbnailMarks : nullptr, mask.isNull() ? nullptr : &mask,
+                       !outputs.marksFolder.isEmpty()));
+    report.classified = true;
+    if (thumbnailMarks)
+        report.thumbnail =
+            makeThumbnail(*thumbnailPicture, *thumbnailMarks, search.table().palette());
+
+    if (!mask.isNull()) {
+        const QString problem = writePng(mask, outputs.maskFolder, input.outputName);
         if (!problem.isEmpty())
             report.writeProblems << problem;
+        mask = QImage();
     }
     if (!outputs.marksFolder.isEmpty()) {
-        // The picture is this report's own: the marks go straight onto it, as the window paints
-        // them over its bitmap.
-        plane.drawOver(picture, QPoint(0, 0));
         const QString problem = outputs.exactMarks
                                     ? writePng(picture, outputs.marksFolder, input.outputName)
                                     : writeJpeg(picture, outputs.marksFolder, input.outputName);

@@ -4,8 +4,11 @@
 // classifies it, counted, and, when asked, written with its marks drawn over it and as a mask, and
 // made small for the page.
 #include "report/InputFiles.h"
+#include "report/PictureOutputs.h"
 #include "report/ReportSearch.h"
 #include "report/Thumbnail.h"
+
+class WorkerMemory;
 
 #include <QByteArray>
 #include <QString>
@@ -26,12 +29,7 @@ struct PictureReport {
     bool failed() const { return !classified || !writeProblems.isEmpty(); }
 };
 
-struct PictureOutputs {
-    QByteArray marksFolder;  // empty: no marked picture
-    bool exactMarks = false; // the marked picture as PNG, not JPEG
-    QByteArray maskFolder;   // empty: no mask
-    bool thumbnail = false;  // a thumbnail with its marks, for the page
-};
-
+// Reads the picture's headers, waits until its cost (PictureCost.h) is the worker's in `memory`,
+// then reads and reports it; a picture that costs more than the whole budget is refused unread.
 PictureReport reportPicture(const InputFile& input, const ReportSearch& search,
-                            const PictureOutputs& outputs);
+                            const PictureOutputs& outputs, WorkerMemory& memory);

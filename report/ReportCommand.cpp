@@ -9,6 +9,7 @@
 #include "report/InputList.h"
 #include "report/PartFiles.h"
 #include "report/PathText.h"
+#include "report/PictureCost.h"
 #include "report/PictureReport.h"
 #include "report/ProgressLine.h"
 #include "report/ReportOptions.h"
@@ -231,12 +232,18 @@ int runReportCommand(int argc, char* argv[])
             removeDeadPartFilesUnder(folder);
 
     const int jobs = options.jobs > 0 ? options.jobs : std::max(1, QThread::idealThreadCount());
+    const qint64 memory =
+        options.memory > 0 ? options.memory
+                           : defaultMemoryBudget(availableMemory(),
+                                                 largestPictureCost(outputs, search.markColours()));
     QElapsedTimer clock;
     clock.start();
     qint64 drawnAt = -1;
     const int columns = terminalColumns();
     BatchCalls calls;
-    calls.report = [&](const InputFile& file) { return reportPicture(file, search, outputs); };
+    calls.report = [&](const InputFile& file, WorkerMemory& workerMemory) {
+        return reportPicture(file, search, outputs, workerMemory);
+    };
     calls.deliver = [&](PictureReport&& report) {
         if (!report.classified) {
             messages.problem(report.path, Text::tr("refused"), report.refusal);
@@ -267,7 +274,7 @@ int runReportCommand(int argc, char* argv[])
         messages.progress(progressText(finished, inputs.files.size(),
                                        double(clock.nsecsElapsed()) / 1e9, columns));
     };
-    runBatch(inputs.files, jobs, calls);
+    runBatch(inputs.files, jobs, memory, calls);
     messages.end();
     if (pageError != 0)
         return writeError(pageError, options.htmlFile);

@@ -4,8 +4,12 @@
 #include "ProjectVersion.h"
 
 #include <QCoreApplication>
+#include <QFile>
 
 #include <getopt.h>
+
+#include <algorithm>
+#include <cctype>
 
 namespace {
 
@@ -23,6 +27,7 @@ enum LongOnly {
     FilesFromOption,
     MarksFormatOption,
     HtmlOption,
+    MemoryOption,
 };
 
 const option kOptions[] = {
@@ -39,6 +44,7 @@ const option kOptions[] = {
     {"html", required_argument, nullptr, HtmlOption},
     {"no-header", no_argument, nullptr, NoHeaderOption},
     {"jobs", required_argument, nullptr, 'j'},
+    {"memory", required_argument, nullptr, MemoryOption},
     {"hidden", no_argument, nullptr, HiddenOption},
     {"files-from", required_argument, nullptr, FilesFromOption},
     {"null", no_argument, nullptr, '0'},
@@ -76,6 +82,41 @@ bool shardOf(const char* text, Shard& shard)
     return true;
 }
 
+// A number of bytes, at least 1, as digits with K, M, G or T (either case) for that many KiB,
+// MiB, GiB or TiB, or without a suffix for bytes; at most 1 PiB.
+bool memorySizeOf(const char* text, qint64& bytes)
+{
+    QByteArray given(text);
+    int shift = 0;
+    if (!given.isEmpty()) {
+        const qsizetype unit = QByteArray("KMGT").indexOf(char(std::toupper(uchar(given.back()))));
+        if (unit >= 0) {
+            shift = 10 * int(unit + 1);
+            given.chop(1);
+        }
+    }
+    if (given.isEmpty() || given.size() > 16
+        || !std::all_of(given.begin(), given.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    const qint64 number = given.toLongLong();
+    constexpr qint64 kMost = qint64(1) << 50;
+    if (number < 1 || number > (kMost >> shift))
+        return false;
+    bytes = number << shift;
+    return true;
+}
+
+// Whether `name` (a long option as given, "--" and all, without "=value") is no option nor the
+// start of one: a file name rather than a mistyped option.
+bool namesNoOption(const QByteArray& name)
+{
+    const QByteArray bare = name.mid(2);
+    for (const option& known : kOptions)
+        if (known.name && QByteArray(known.name).startsWith(bare))
+            return false;
+    return true;
+}
+
 } // namespace
 
 ParsedCommandLine parseCommandLine(int argc, char* argv[], ReportFormat formatOnTerminal)
@@ -93,12 +134,27 @@ ParsedCommandLine parseCommandLine(int argc, char* argv[], ReportFormat formatOn
     opterr = 0;
     optind =
         0; // 0 rather than 1: getopt_long starts afresh, as a second parse in one process needs
+    // The argument getopt is in the middle of, when it stopped inside a group of short options
+    // ("-mr3"): it leaves optind at that argument until it takes the group's last letter.
+    int groupAt = -1;
     for (;;) {
+        const int before = std::max(optind, 1);
         int index = -1;
         const int code = getopt_long(argc, argv, kShortOptions, kOptions, &index);
         if (code == -1)
             break;
-        const char* current = argv[optind - 1];
+        // The argument this option came from: the group getopt is in, or else the first argument
+        // from where it stood that looks like an option (it steps over the names of files, and
+        // moves only arguments before that one).
+        int at = groupAt;
+        if (at < 0) {
+            at = before;
+            while (at < argc && (argv[at][0] != '-' || argv[at][1] == '\0'))
+                ++at;
+        }
+        const bool inGroup = at < argc && argv[at][1] != '-' && optind == at;
+        groupAt = inGroup ? at : -1;
+        const char* current = argv[std::min(at, argc - 1)];
         switch (code) {
         case 'm':
             mono = true;
@@ -187,6 +243,14 @@ ParsedCommandLine parseCommandLine(int argc, char* argv[], ReportFormat formatOn
                                       "N from 1 to 1000000, not '%1'")
                                  .arg(QString::fromLocal8Bit(optarg)));
             break;
+        case MemoryOption:
+            if (!memorySizeOf(optarg, options.memory))
+                return wrong(
+                    Text::tr("the memory must be a number of bytes, or of KiB, MiB, GiB or "
+                             "TiB with K, M, G or T (512M, 4G), from 1 byte to 1024T, "
+                             "not '%1'")
+                        .arg(QString::fromLocal8Bit(optarg)));
+            break;
         case 'j':
             if (!numberIn(optarg, 1, 1024, options.jobs))
                 return wrong(
@@ -209,12 +273,20 @@ ParsedCommandLine parseCommandLine(int argc, char* argv[], ReportFormat formatOn
         }
         default: {
             const QString given = QString::fromLocal8Bit(current);
+            // What to do with a file whose name starts with '-', after a problem with it.
+            const auto fileHint = [&](const QString& problem) {
+                return Text::tr("%1; a file whose name starts with '-' is named after --, as in "
+                                "'-- %2', or as './%2'")
+                    .arg(problem, given);
+            };
             if (!given.startsWith(QLatin1String("--")))
-                return wrong(Text::tr("invalid option -- '%1'").arg(QLatin1Char(char(optopt))));
+                return wrong(
+                    fileHint(Text::tr("invalid option -- '%1'").arg(QLatin1Char(char(optopt)))));
             const QString name = given.section(QLatin1Char('='), 0, 0);
             if (optopt != 0) // a known long option given a value it does not take
                 return wrong(Text::tr("option '%1' doesn't allow an argument").arg(name));
-            return wrong(Text::tr("unrecognized or ambiguous option '%1'").arg(name));
+            const QString problem = Text::tr("unrecognized or ambiguous option '%1'").arg(name);
+            return wrong(namesNoOption(QFile::encodeName(name)) ? fileHint(problem) : problem);
         }
         }
     }
@@ -308,6 +380,14 @@ QString helpText()
                "                          figures, sortable by any column, and the files that\n"
                "                          were not read; it needs no other file\n"
                "  -j, --jobs=N          read N pictures at a time (default: one per processor)\n")
+           + Text::tr(
+               "      --memory=SIZE     let the pictures being read take at most SIZE of memory\n"
+               "                          at once, in bytes or with K, M, G or T for KiB, MiB,\n"
+               "                          GiB or TiB (512M, 4G); a picture waits until there is\n"
+               "                          room for it, and one that needs more than SIZE is not\n"
+               "                          read. By default half of the memory available when\n"
+               "                          the run starts, and never less than the largest\n"
+               "                          picture needs\n")
            + QLatin1Char('\n')
            + Text::tr(
                "Inputs:\n"

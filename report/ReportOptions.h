@@ -27,6 +27,7 @@ struct ReportOptions {
     QByteArray settingsFile;   // --settings: empty when the settings are not written
     QByteArray htmlFile;       // --html: empty when no page is written
     int jobs = 0;              // pictures read at once; 0: one per processor
+    qint64 memory = 0;         // --memory: bytes the pictures may take at once; 0: the default
     bool hidden = false;       // --hidden: walk hidden folders and take hidden files
     Shard shard;               // --shard
     QByteArray filesFrom;      // --files-from: the list of inputs ("-": the standard input)

@@ -2,6 +2,7 @@
 #include "report/ReportRows.h"
 
 #include "report/PathText.h"
+#include "tintwise/marking/RoundToInt.h"
 
 #include <QCoreApplication>
 
@@ -76,7 +77,14 @@ qint64 pixelsOf(const PictureReport& report)
 
 QString percentText(qint64 count, qint64 pixels)
 {
-    return QString::number(pixels > 0 ? 100.0 * double(count) / double(pixels) : 0.0, 'f', 2);
+    // Hundredths of a percent, rounded as the window rounds. The rounding sees the exact ratio:
+    // 10000 * count is a whole number below 2^53, so the quotient is correctly rounded and comes
+    // out a half exactly when the ratio is one; a ratio that is not lies at least 1 / (2 * pixels)
+    // from a half, far more than the quotient's error below 10000 (2^-40) for any picture.
+    const int hundredths = pixels > 0 ? roundToInt(10000.0 * double(count) / double(pixels)) : 0;
+    return QStringLiteral("%1.%2")
+        .arg(hundredths / 100)
+        .arg(hundredths % 100, 2, 10, QLatin1Char('0'));
 }
 
 ReportRows::ReportRows(ReportFormat format, const SearchSettings& search, qsizetype longestPath,

@@ -50,5 +50,7 @@ private:
     bool m_firstRow = true;
 };
 
-// The percentage of `count` in `pixels`, with two decimals, the same in every locale.
+// The percentage of `count` in `pixels` (0 to pixels), with two decimals, the same in every
+// locale, rounded as the window rounds: to the nearest hundredth, a half to the even one (1 of
+// 800 pixels is 0.12).
 QString percentText(qint64 count, qint64 pixels);

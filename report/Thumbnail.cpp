@@ -136,55 +136,71 @@ void ThumbnailMarks::finishCellRow()
 
 namespace {
 
-// Each pixel of the reduced picture is the average of 4 x 4 picture pixels spread evenly over
-// the area it stands for: the one under the middle of each sixteenth of that area.
-QImage reduced(const QImage& picture, QSize size)
+constexpr int kSamples = 4; // along each side of a thumbnail pixel
+
+// Where the samples along a side of `from` pixels lie for `to` thumbnail pixels: the pixel under
+// the middle of each of kSamples parts of the area a thumbnail pixel stands for, in order.
+std::vector<int> samplesAlong(int from, int to)
 {
-    constexpr int kSamples = 4;
-    QImage small(size, QImage::Format_RGB32);
-    if (small.isNull())
-        return small;
-    const auto samplesAlong = [](int from, int to) {
-        std::vector<int> at(size_t(to) * kSamples);
-        for (size_t i = 0; i < at.size(); ++i)
-            at[i] = int((2 * qint64(i) + 1) * from / (2 * qint64(at.size())));
-        return at;
-    };
-    const std::vector<int> xs = samplesAlong(picture.width(), size.width());
-    const std::vector<int> ys = samplesAlong(picture.height(), size.height());
-    for (int ty = 0; ty < size.height(); ++ty) {
-        auto* out = reinterpret_cast<QRgb*>(small.scanLine(ty));
-        for (int tx = 0; tx < size.width(); ++tx) {
-            uint32_t red = 0, green = 0, blue = 0;
-            for (int j = 0; j < kSamples; ++j) {
-                const auto* row = reinterpret_cast<const QRgb*>(
-                    picture.constScanLine(ys[size_t(ty * kSamples + j)]));
-                for (int i = 0; i < kSamples; ++i) {
-                    const QRgb pixel = row[xs[size_t(tx * kSamples + i)]];
-                    red += uint32_t(qRed(pixel));
-                    green += uint32_t(qGreen(pixel));
-                    blue += uint32_t(qBlue(pixel));
-                }
-            }
-            constexpr uint32_t n = kSamples * kSamples;
-            out[tx] =
-                qRgb(int((red + n / 2) / n), int((green + n / 2) / n), int((blue + n / 2) / n));
-        }
-    }
-    return small;
+    std::vector<int> at(size_t(std::max(to, 0)) * kSamples);
+    for (size_t i = 0; i < at.size(); ++i)
+        at[i] = int((2 * qint64(i) + 1) * from / (2 * qint64(at.size())));
+    return at;
 }
 
 } // namespace
 
-Thumbnail makeThumbnail(const QImage& picture, const ThumbnailMarks& marks,
+// Each pixel of the reduced picture is the average of 4 x 4 picture pixels spread evenly over the
+// area it stands for: the one under the middle of each sixteenth of that area.
+ThumbnailPicture::ThumbnailPicture(QSize pictureSize)
+    : m_size(thumbnailSizeOf(pictureSize)),
+      m_columns(samplesAlong(pictureSize.width(), m_size.width())),
+      m_rows(samplesAlong(pictureSize.height(), m_size.height())),
+      m_sums(size_t(std::max(0, m_size.width()) * std::max(0, m_size.height())), {0, 0, 0})
+{
+}
+
+void ThumbnailPicture::addRow(int y, const QRgb* pixels)
+{
+    // A row may be the sample of more than one thumbnail row, when the picture is less than
+    // kSamples times as high as its thumbnail.
+    for (; m_nextRow < m_rows.size() && m_rows[m_nextRow] == y; ++m_nextRow) {
+        std::array<uint32_t, 3>* sums = m_sums.data() + (m_nextRow / kSamples) * m_size.width();
+        for (size_t i = 0; i < m_columns.size(); ++i) {
+            const QRgb pixel = pixels[m_columns[i]];
+            std::array<uint32_t, 3>& sum = sums[i / kSamples];
+            sum[0] += uint32_t(qRed(pixel));
+            sum[1] += uint32_t(qGreen(pixel));
+            sum[2] += uint32_t(qBlue(pixel));
+        }
+    }
+}
+
+QImage ThumbnailPicture::reduced() const
+{
+    QImage small(m_size, QImage::Format_RGB32);
+    if (small.isNull())
+        return small;
+    constexpr uint32_t n = kSamples * kSamples;
+    for (int ty = 0; ty < m_size.height(); ++ty) {
+        auto* out = reinterpret_cast<QRgb*>(small.scanLine(ty));
+        const std::array<uint32_t, 3>* sums = m_sums.data() + size_t(ty) * m_size.width();
+        for (int tx = 0; tx < m_size.width(); ++tx)
+            out[tx] = qRgb(int((sums[tx][0] + n / 2) / n), int((sums[tx][1] + n / 2) / n),
+                           int((sums[tx][2] + n / 2) / n));
+    }
+    return small;
+}
+
+Thumbnail makeThumbnail(const ThumbnailPicture& picture, const ThumbnailMarks& marks,
                         const std::array<QRgb, 256>& palette)
 {
     Thumbnail thumbnail;
     const QImage& codes = marks.codes();
     if (codes.isNull())
         return thumbnail;
-    const QImage small = codes.size() == picture.size() ? picture : reduced(picture, codes.size());
-    if (small.isNull())
+    const QImage small = picture.reduced();
+    if (small.isNull() || small.size() != codes.size())
         return thumbnail;
     QString problem;
     thumbnail.jpeg = jpegOf(small, kThumbnailJpegQuality, problem);
@@ -204,4 +220,13 @@ Thumbnail makeThumbnail(const QImage& picture, const ThumbnailMarks& marks,
         thumbnail.marksPng = pngOf(overlay, problem);
     }
     return thumbnail;
+}
+
+Thumbnail makeThumbnail(const QImage& picture, const ThumbnailMarks& marks,
+                        const std::array<QRgb, 256>& palette)
+{
+    ThumbnailPicture small(picture.size());
+    for (int y = 0; y < picture.height(); ++y)
+        small.addRow(y, reinterpret_cast<const QRgb*>(picture.constScanLine(y)));
+    return makeThumbnail(small, marks, palette);
 }

@@ -6,8 +6,10 @@
 // 24-megapixel picture would cost as much as the rest of its report), on the calling thread; the
 // marks are not averaged away, and every pixel counts: a thumbnail pixel shows a mark when any
 // pixel it stands for is marked, in the colour of the mark that covers most of them (red on a
-// tie), so a single marked pixel stays one pixel of its colour. Made on the worker that holds the
-// picture; only the small encoded images are kept.
+// tie), so a single marked pixel stays one pixel of its colour. Both are gathered from the rows
+// as the picture is classified, top to bottom, so that the marks can be drawn onto a row as soon
+// as its samples are taken. Made on the worker that holds the picture; only the small encoded
+// images are kept.
 #include "tintwise/marking/MarkScan.h"
 
 #include <QByteArray>
@@ -48,13 +50,36 @@ private:
     int m_cellRow = 0;
 };
 
+// The reduced picture, gathered from the picture's rows as they come, top to bottom: the samples
+// of each row are added up before anything is drawn onto it.
+class ThumbnailPicture {
+public:
+    explicit ThumbnailPicture(QSize pictureSize);
+
+    // Row y of the picture (`width` pixels of Format_RGB32); rows come in order, each once.
+    void addRow(int y, const QRgb* pixels);
+    // The reduced picture (Format_RGB32), once every row is added; null when the memory is not
+    // there.
+    QImage reduced() const;
+
+private:
+    QSize m_size;               // the thumbnail's
+    std::vector<int> m_columns; // the picture column of each sample along a row
+    std::vector<int> m_rows;    // the picture row of each sample down the picture, in order
+    size_t m_nextRow = 0;       // the first of m_rows not yet taken
+    std::vector<std::array<uint32_t, 3>> m_sums; // red, green and blue of each thumbnail pixel
+};
+
 struct Thumbnail {
     QSize size;          // empty: none
     QByteArray jpeg;     // the reduced picture, without marks
     QByteArray marksPng; // the marks alone over transparency, to draw over it; empty: no mark
 };
 
-// The thumbnail of `picture` (Format_RGB32) with the marks gathered, in the colours of `palette`
-// (MarkTable::palette). Empty when the memory is not there.
+// The thumbnail of the picture gathered, with the marks gathered from it, in the colours of
+// `palette` (MarkTable::palette). Empty when the memory is not there.
+Thumbnail makeThumbnail(const ThumbnailPicture& picture, const ThumbnailMarks& marks,
+                        const std::array<QRgb, 256>& palette);
+// The same for a whole picture (Format_RGB32) at hand.
 Thumbnail makeThumbnail(const QImage& picture, const ThumbnailMarks& marks,
                         const std::array<QRgb, 256>& palette);

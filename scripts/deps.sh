@@ -19,6 +19,7 @@ packages=(
   desktop-file-utils appstream dpkg-dev file lintian groff-base
   valgrind   # memcheck over the picture reader's tests (scripts/memcheck.sh)
   parallel   # tintwise-report's shard recipe for GNU parallel, tested as documented
+  time   # GNU time: the peak memory of tintwise-report's runs in its memory tests
   chromium   # tintwise-report's page, tested in a real browser (headless)
 )
 if [ "${1:-}" = "--bench" ]; then

@@ -14,6 +14,7 @@
 #include <QtEndian>
 #include <QTransform>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -355,6 +356,25 @@ inline QByteArray bmpMasks(uint32_t red, uint32_t green, uint32_t blue)
     putLe32(b, green);
     putLe32(b, blue);
     return b;
+}
+
+// A run-length BMP (RLE8) of width x height, each row runs of 255 pixels (fewer at its end) of one
+// of 4 palette entries in turn, gray among them: 2 bytes a run, so a large picture makes a small
+// file (about 2 MB at 16384 x 16384).
+inline QByteArray runLengthBmp(int32_t width, int32_t height)
+{
+    QByteArray rows;
+    rows.reserve(qsizetype(height) * (2 * (width / 255 + 1) + 2) + 2);
+    for (int32_t y = 0; y < height; ++y) {
+        for (int32_t x = 0; x < width; x += 255) {
+            rows += char(std::min<int32_t>(255, width - x));
+            rows += char((x / 255 + y) % 4);
+        }
+        rows += QByteArray("\0\0", 2); // the end of the row
+    }
+    rows += QByteArray("\0\1", 2); // the end of the picture
+    return bmpFile(width, height, 8, 1, bmpPalette({0x808080, 0xff0000, 0x00ff00, 0x102030}), rows,
+                   4);
 }
 
 // An uncompressed BMP, 24 bits or 8 bits with a palette of the picture's colours, stored bottom-up

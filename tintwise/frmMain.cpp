@@ -4,6 +4,7 @@
 #include "tintwise/marking/ClassifyAhead.h"
 #include "tintwise/marking/MarkRule.h"
 #include "tintwise/marking/MarkScan.h"
+#include "tintwise/marking/RoundToInt.h"
 #include "tintwise/modColorConvert2.h"
 #include "tintwise/PhotoOpener.h"
 #include "tintwise/PhotoOpening.h"
@@ -11,7 +12,6 @@
 #include "tintwise/platform/EventYield.h"
 #include "tintwise/platform/MessageBox.h"
 #include "tintwise/platform/RepaintPacer.h"
-#include "tintwise/platform/RoundToInt.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

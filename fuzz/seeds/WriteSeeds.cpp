@@ -124,6 +124,8 @@ private slots:
             "--version"sv,
             "--mon\0--ran=2\0x"sv,
             "--jobs=1025\0--format=xml"sv,
+            "--mono\0--memory=512M\0-leading.jpg\0--memory\0"
+            "4g\0--x.jpg"sv,
         };
         for (const std::string_view line : lines)
             write("report_options", QByteArray(line.data(), qsizetype(line.size())));

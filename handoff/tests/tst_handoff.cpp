@@ -3,6 +3,7 @@
 // on one that has run tasks before, and nothing waits for ever. The ThreadSanitizer build runs this
 // too, so an order it cannot see fails here.
 #include "handoff/Answer.h"
+#include "handoff/Budget.h"
 #include "handoff/Continuation.h"
 #include "handoff/GuiInbox.h"
 #include "handoff/Mailbox.h"
@@ -18,6 +19,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -243,6 +245,100 @@ private slots:
             QCOMPARE(columns[size_t(x)], x + 1);
         }
         QVERIFY(!progress.waitBeyond(kColumns, std::chrono::microseconds(1)));
+    }
+
+    // Threads taking shares of all sizes, up to the whole, and holding them a while, never have
+    // more than the whole out at once, and every one of them is served in the end.
+    void budgetNeverLetsMoreThanTheWholeOut()
+    {
+        constexpr std::int64_t kTotal = 100;
+        Budget budget(kTotal);
+        std::atomic<std::int64_t> out{0};
+        std::atomic<std::int64_t> most{0};
+        std::atomic<int> served{0};
+        constexpr int kThreads = 6;
+        constexpr int kRounds = 200;
+        {
+            std::vector<std::unique_ptr<Task>> threads;
+            for (int t = 0; t < kThreads; ++t)
+                threads.push_back(std::make_unique<Task>([&, t] {
+                    for (int round = 0; round < kRounds; ++round) {
+                        const std::int64_t amount = (t * 37 + round * 11) % 60 + 1;
+                        if (!budget.take(amount))
+                            return;
+                        const std::int64_t now = out += amount;
+                        for (std::int64_t seen = most.load();
+                             now > seen && !most.compare_exchange_weak(seen, now);) {
+                        }
+                        for (int step = 0; step < 20; ++step) // the others ask meanwhile
+                            std::this_thread::yield();
+                        out -= amount;
+                        budget.giveBack(amount);
+                        ++served;
+                    }
+                }));
+        }
+        QCOMPARE(served.load(), kThreads * kRounds);
+        QVERIFY2(most.load() <= kTotal, qPrintable(QString::number(most.load())));
+        QCOMPARE(budget.taken(), std::int64_t(0));
+    }
+
+    // A share that does not fit waits until enough is given back, and is served before the shares
+    // asked for after it, even small ones that would fit at once: a stream of small shares cannot
+    // keep a large one waiting.
+    void budgetServesSharesInTheOrderAsked()
+    {
+        Budget budget(10);
+        QVERIFY(budget.take(6)); // held by this thread
+        std::mutex orderMutex;
+        std::vector<int> order;
+        const auto served = [&](int who) {
+            const std::lock_guard lock(orderMutex);
+            order.push_back(who);
+        };
+        const auto servedSoFar = [&] {
+            const std::lock_guard lock(orderMutex);
+            return order;
+        };
+        Task large([&] {
+            if (budget.take(10)) {
+                served(10);
+                budget.giveBack(10);
+            }
+        });
+        while (budget.waiting() < 1 && servedSoFar().empty())
+            std::this_thread::yield();
+        QCOMPARE(servedSoFar(), std::vector<int>());
+        QVERIFY(!budget.tryTake(1)); // it would fit, but the large share waits before it
+        Task small([&] {
+            if (budget.take(1)) {
+                served(1);
+                budget.giveBack(1);
+            }
+        });
+        while (budget.waiting() < 2 && servedSoFar().empty())
+            std::this_thread::yield();
+        QCOMPARE(servedSoFar(), std::vector<int>());
+        QCOMPARE(budget.taken(), std::int64_t(6));
+        budget.giveBack(6);
+        large.wait();
+        small.wait();
+        QCOMPARE(order, (std::vector<int>{10, 1}));
+        QCOMPARE(budget.taken(), std::int64_t(0));
+        QVERIFY(budget.tryTake(10));
+    }
+
+    // A share larger than the whole could never be served: it is refused at once and takes
+    // nothing, and the shares after it are served as before.
+    void budgetRefusesAShareLargerThanTheWhole()
+    {
+        Budget budget(10);
+        QVERIFY(!budget.take(11));
+        QVERIFY(!budget.tryTake(11));
+        QCOMPARE(budget.taken(), std::int64_t(0));
+        QCOMPARE(budget.waiting(), std::uint64_t(0));
+        QVERIFY(budget.take(10));
+        QCOMPARE(budget.taken(), std::int64_t(10));
     }
 
     // The continuation gets the work's result, and sees what the work wrote, on the inbox's

@@ -46,6 +46,7 @@ class TestPictureFile : public QObject {
         QCOMPARE(memory.width, file.width);
         QCOMPARE(memory.height, file.height);
         QCOMPARE(memory.detail, file.detail);
+        QCOMPARE(memory.decoderBytes, file.decoderBytes);
         QCOMPARE(memory.damage, file.damage);
         QCOMPARE(memory.damageCount, file.damageCount);
         QCOMPARE(memory.suppliedRows, file.suppliedRows);

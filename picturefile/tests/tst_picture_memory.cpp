@@ -63,7 +63,11 @@ class TestPictureMemory : public QObject {
 
 private slots:
     void initTestCase() { QVERIFY(m_dir.isValid()); }
-    void cleanup() { picturefile::SimulateJpegReadErrorAfter(-1); }
+    void cleanup()
+    {
+        picturefile::SimulateJpegReadErrorAfter(-1);
+        picturefile::LimitJpegDecoderMemory(-1);
+    }
 
     // Images over a kept buffer share its memory and keep it alive; a smaller picture after a larger
     // one lands at the same place, a larger one than the buffer holds is not made.
@@ -152,6 +156,48 @@ private slots:
         QVERIFY(kept.buffer->holds(given.image));
         const QString difference = firstDifference(given.image, fresh.image, 0);
         QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    }
+
+    // A JPEG's size read tells the memory its decoder takes besides the picture: with room for
+    // that and for libjpeg's tables the file decodes, with no more than that it does not (the
+    // tables come on top). A file of one scan takes none.
+    void decoderMemoryIsWhatTheSizeReadTells_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("heldWhole");
+        const QImage picture = gradientFixture(1030, 790); // an odd number of blocks either way
+        JpegOptions progressive;
+        progressive.progressive = true;
+        JpegOptions subsampled = progressive;
+        subsampled.subsampled = true;
+        JpegOptions baselineSubsampled;
+        baselineSubsampled.subsampled = true;
+        JpegOptions gray = progressive;
+        gray.kind = JpegKind::Grayscale;
+        JpegOptions cmyk = progressive;
+        cmyk.kind = JpegKind::Cmyk;
+        QTest::newRow("baseline") << encodeJpeg(picture) << false;
+        QTest::newRow("baseline 4:2:0") << encodeJpeg(picture, baselineSubsampled) << false;
+        QTest::newRow("progressive 4:4:4") << encodeJpeg(picture, progressive) << true;
+        QTest::newRow("progressive 4:2:0") << encodeJpeg(picture, subsampled) << true;
+        QTest::newRow("progressive gray") << encodeJpeg(picture, gray) << true;
+        QTest::newRow("progressive CMYK") << encodeJpeg(picture, cmyk) << true;
+    }
+    void decoderMemoryIsWhatTheSizeReadTells()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, heldWhole);
+        constexpr qint64 kTables = 64 * 1024; // libjpeg takes 27 to 57 kB here
+        const QString path = m_dir.write(bytes);
+        const PictureFile header = picturefile::ReadPictureFileSize(path);
+        QCOMPARE(header.failure, Failure::None);
+        QCOMPARE(header.decoderBytes > 0, heldWhole);
+        picturefile::LimitJpegDecoderMemory(header.decoderBytes + kTables);
+        QCOMPARE(ReadPictureFile(path, kRoomy).failure, Failure::None);
+        if (heldWhole) {
+            picturefile::LimitJpegDecoderMemory(header.decoderBytes);
+            QCOMPARE(ReadPictureFile(path, kRoomy).failure, Failure::DecoderOutOfMemory);
+        }
     }
 
     // No memory given, or memory of another shape, is a picture that cannot be held.

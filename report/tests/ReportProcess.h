@@ -115,12 +115,13 @@ inline void prepareReport(QProcess& process, const QString& workingFolder, const
         process.setWorkingDirectory(workingFolder);
 }
 
-inline ReportRun runReport(const QStringList& arguments, const QString& workingFolder = QString(),
-                           const ReportStart& start = {})
+// Runs `program` (tintwise-report, or a program that runs it) as prepareReport sets it up.
+inline ReportRun runProgram(const QString& program, const QStringList& arguments,
+                            const QString& workingFolder, const ReportStart& start)
 {
     QProcess process;
     prepareReport(process, workingFolder, start);
-    process.start(reportProgram(), arguments);
+    process.start(program, arguments);
     if (process.waitForStarted()) {
         process.write(start.input);
         process.closeWriteChannel();
@@ -133,5 +134,36 @@ inline ReportRun runReport(const QStringList& arguments, const QString& workingF
     run.exitCode = process.exitCode();
     run.out = process.readAllStandardOutput();
     run.err = process.readAllStandardError();
+    return run;
+}
+
+inline ReportRun runReport(const QStringList& arguments, const QString& workingFolder = QString(),
+                           const ReportStart& start = {})
+{
+    return runProgram(reportProgram(), arguments, workingFolder, start);
+}
+
+// A run and its peak resident memory, as GNU time reads it from the kernel (wait4's maximum
+// resident set size). The kernel counts a child's memory from when it starts, and a program
+// started straight from the test would be charged with the test's own peak; time's child is not.
+struct MeasuredRun : ReportRun {
+    qint64 peakBytes = -1;
+};
+
+inline MeasuredRun runMeasured(const QStringList& arguments, const QString& scratch,
+                               const QString& workingFolder = QString())
+{
+    const QString figure = scratch + QStringLiteral("/peak.txt");
+    MeasuredRun run;
+    static_cast<ReportRun&>(run) =
+        runProgram(QStringLiteral("/usr/bin/time"),
+                   QStringList{"--format=%M", "--output=" + figure, reportProgram()} + arguments,
+                   workingFolder, {});
+    QFile file(figure);
+    bool ok = false;
+    if (file.open(QIODevice::ReadOnly))
+        run.peakBytes = file.readAll().trimmed().split('\n').last().toLongLong(&ok) * 1024;
+    if (!ok)
+        run.peakBytes = -1;
     return run;
 }

@@ -100,6 +100,38 @@ private slots:
             QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("m"))));
     }
 
+    // A marked picture or a mask that cannot be written (here onto a full disk, its name linked
+    // to /dev/full, which is written in place) costs the picture that file, with the reason, not
+    // its row, and fails the run; the encoder stops at the first piece refused, past the first
+    // 64 KiB of a large file or at the end of a small one.
+    void picturesOntoAFullDisk_data()
+    {
+        QTest::addColumn<QStringList>("outputs");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("marks as JPEG") << QStringList{"--marks=out"} << "out/noise.bmp.jpg";
+        QTest::newRow("marks as PNG")
+            << QStringList{"--marks=out", "--marks-format=png"} << "out/noise.bmp.png";
+        QTest::newRow("a 1-bit mask") << QStringList{"--mask=out"} << "out/noise.bmp.png";
+        QTest::newRow("a gray mask")
+            << QStringList{"--range=2", "--mask=out"} << "out/noise.bmp.png";
+    }
+    void picturesOntoAFullDisk()
+    {
+        QFETCH(QStringList, outputs);
+        QFETCH(QString, written);
+        ScratchFolder dir;
+        writeAt(inside(dir, "noise.bmp"),
+                picturefixtures::encodeBmp(picturefixtures::noiseFixture(300, 200), 24, false));
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("out")));
+        QVERIFY(QFile::link(QStringLiteral("/dev/full"), dir.filePath(written)));
+        const ReportRun run = runReport(
+            QStringList{"--mono", "-f", "csv"} + outputs + QStringList{"noise.bmp"}, dir.path());
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.outLines().size(), 2);
+        QCOMPARE(run.err, QByteArray("tintwise-report: noise.bmp: not written: ") + written.toUtf8()
+                              + " cannot be written: " + std::strerror(ENOSPC) + ".\n");
+    }
+
     // The page of --html is written as the rows are, and checked alike: a page that cannot be
     // written (a full disk, a pipe whose reader has gone while SIGPIPE is ignored) stops the run
     // with the page's name and the reason, status 1; one whose folder cannot be made stops it

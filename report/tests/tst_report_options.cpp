@@ -89,6 +89,7 @@ private slots:
     {
         const ReportOptions none = parse({"--mono", "a"}).options;
         QCOMPARE(none.header, true);
+        QCOMPARE(none.memory, qint64(0));
         QCOMPARE(none.exactMarks, false);
         QCOMPARE(none.hidden, false);
         QCOMPARE(none.shard.count, 1);
@@ -168,6 +169,91 @@ private slots:
         const ParsedCommandLine parsed = parse(arguments);
         QCOMPARE(int(parsed.action), int(ParsedCommandLine::Wrong));
         QVERIFY2(parsed.problem.contains(problem), qPrintable(parsed.problem));
+    }
+
+    // A file whose name starts with '-' is read as options: the message names the argument and
+    // tells how to name such a file; a mistake with an option we know gets no such hint.
+    void fileNamedLikeAnOption_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("problem");
+        QTest::addColumn<QString>("named"); // the argument the hint names; empty: no hint
+        auto row = [](const char* name, const QStringList& arguments, const char* problem,
+                      const char* named) {
+            QTest::newRow(name) << arguments << QString::fromLatin1(problem)
+                                << QString::fromLatin1(named);
+        };
+        row("short options, then a letter that is none", {"--mono", "-leading.jpg"},
+            "invalid option -- 'e'", "-leading.jpg");
+        row("the letter that is none last in its group", {"--mono", "-me", "-mx"},
+            "invalid option -- 'e'", "-me");
+        row("the first letter already none", {"a.jpg", "-x.jpg", "--mono"}, "invalid option -- 'x'",
+            "-x.jpg");
+        row("after a group and a file", {"-mr2", "a.jpg", "-2.jpg"}, "invalid option -- '2'",
+            "-2.jpg");
+        row("two dashes", {"--mono", "--leading.jpg"}, "unrecognized or ambiguous option",
+            "--leading.jpg");
+        row("two dashes and an equals sign", {"--mono", "--x=1.jpg"},
+            "unrecognized or ambiguous option '--x'", "--x=1.jpg");
+        row("the start of options", {"--mono", "--ma", "a.jpg"},
+            "unrecognized or ambiguous option '--ma'", "");
+        row("a flag given a value", {"--mono=1", "a.jpg"}, "doesn't allow an argument", "");
+        row("a value missing", {"a.jpg", "--mono", "-r"}, "option requires an argument -- 'r'", "");
+    }
+    void fileNamedLikeAnOption()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, problem);
+        QFETCH(QString, named);
+        const ParsedCommandLine parsed = parse(arguments);
+        QCOMPARE(int(parsed.action), int(ParsedCommandLine::Wrong));
+        QVERIFY2(parsed.problem.contains(problem), qPrintable(parsed.problem));
+        const bool hinted = parsed.problem.contains(QLatin1String("named after --"));
+        QVERIFY2(hinted == !named.isEmpty(), qPrintable(parsed.problem));
+        if (hinted) {
+            QVERIFY2(parsed.problem.contains(QStringLiteral("'-- %1'").arg(named)),
+                     qPrintable(parsed.problem));
+            QVERIFY2(parsed.problem.contains(QStringLiteral("'./%1'").arg(named)),
+                     qPrintable(parsed.problem));
+        }
+    }
+
+    // --memory takes bytes, or KiB, MiB, GiB or TiB by their letter in either case.
+    void memorySize_data()
+    {
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<qint64>("bytes"); // 0: refused
+        QTest::newRow("bytes") << "1000" << qint64(1000);
+        QTest::newRow("one byte") << "1" << qint64(1);
+        QTest::newRow("K") << "64K" << qint64(64) * 1024;
+        QTest::newRow("M") << "512M" << (qint64(512) << 20);
+        QTest::newRow("g, lower case") << "4g" << (qint64(4) << 30);
+        QTest::newRow("T") << "2T" << (qint64(2) << 40);
+        QTest::newRow("the most") << "1024T" << (qint64(1) << 50);
+        QTest::newRow("above the most") << "1025T" << qint64(0);
+        QTest::newRow("far above") << "99999999999999999999" << qint64(0);
+        QTest::newRow("nothing") << "0" << qint64(0);
+        QTest::newRow("no number") << "G" << qint64(0);
+        QTest::newRow("a fraction") << "1.5G" << qint64(0);
+        QTest::newRow("negative") << "-1G" << qint64(0);
+        QTest::newRow("an unknown unit") << "3X" << qint64(0);
+        QTest::newRow("with B") << "4GB" << qint64(0);
+        QTest::newRow("empty") << "" << qint64(0);
+    }
+    void memorySize()
+    {
+        QFETCH(QString, given);
+        QFETCH(qint64, bytes);
+        const ParsedCommandLine parsed = parse({"--mono", "--memory=" + given, "a.jpg"});
+        if (bytes == 0) {
+            QCOMPARE(int(parsed.action), int(ParsedCommandLine::Wrong));
+            QVERIFY2(parsed.problem.contains(QStringLiteral("not '%1'").arg(given)),
+                     qPrintable(parsed.problem));
+            return;
+        }
+        QVERIFY2(parsed.action == ParsedCommandLine::Run, qPrintable(parsed.problem));
+        QCOMPARE(parsed.options.memory, bytes);
+        QCOMPARE(parse({"--mono", "--memory", given, "a.jpg"}).options.memory, bytes);
     }
 
     // --help and --version win over everything else on the line, as in GNU programs.

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
 // Parts of tintwise-report in process: names shown to a person, lists of names, the shard of a
-// path, a batch stopped by its output, and Qt's messages on its standard error.
+// path, the percentages, a worker's memory within the budget, a batch stopped by its output or
+// held to its budget, and Qt's messages on its standard error.
+#include "handoff/Task.h"
 #include "report/BatchRun.h"
 #include "report/InputList.h"
 #include "report/PathText.h"
 #include "report/QtMessageLines.h"
+#include "report/ReportRows.h"
 
 #include <QLoggingCategory>
 #include <QTemporaryFile>
@@ -13,6 +16,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 
 #include <unistd.h>
 
@@ -85,6 +89,132 @@ private slots:
         QCOMPARE(::shardOfPath("anything", 1), 1);
     }
 
+    // Every percentage the report writes (CSV, JSON, table and page) is rounded as the window
+    // rounds: to the nearest hundredth, an exact half to the even one.
+    void percentText_data()
+    {
+        QTest::addColumn<qint64>("count");
+        QTest::addColumn<qint64>("pixels");
+        QTest::addColumn<QString>("text");
+        const qint64 largest = qint64(16384) * 16384;
+        QTest::newRow("1 of 800: 0.125, down to even") << qint64(1) << qint64(800) << "0.12";
+        QTest::newRow("3 of 800: 0.375, up to even") << qint64(3) << qint64(800) << "0.38";
+        QTest::newRow("1 of 20000: 0.005, down to 0") << qint64(1) << qint64(20000) << "0.00";
+        QTest::newRow("3 of 20000: 0.015, up to even") << qint64(3) << qint64(20000) << "0.02";
+        QTest::newRow("1 of 32 of the largest: 3.125") << largest / 32 << largest << "3.12";
+        QTest::newRow("one pixel above that half") << largest / 32 + 1 << largest << "3.13";
+        QTest::newRow("one pixel below it") << largest / 32 - 1 << largest << "3.12";
+        QTest::newRow("1 of 3: not a half") << qint64(1) << qint64(3) << "33.33";
+        QTest::newRow("2 of 3: not a half") << qint64(2) << qint64(3) << "66.67";
+        QTest::newRow("none") << qint64(0) << qint64(800) << "0.00";
+        QTest::newRow("every pixel") << qint64(800) << qint64(800) << "100.00";
+        QTest::newRow("one pixel short of every one") << largest - 1 << largest << "100.00";
+        QTest::newRow("no pixels") << qint64(0) << qint64(0) << "0.00";
+    }
+    void percentText()
+    {
+        QFETCH(qint64, count);
+        QFETCH(qint64, pixels);
+        QFETCH(QString, text);
+        QCOMPARE(::percentText(count, pixels), text);
+    }
+
+    // A worker keeps its last picture for a next one of the same size, inside its share: the
+    // share shrinks to the kept picture's memory after each picture, grows to the next one's
+    // cost, and the kept picture goes (with its share) for a picture of another size.
+    void workerKeepsItsPictureWithinItsShare()
+    {
+        handoff::Budget budget(10000);
+        const QSize size(10, 10); // 400 bytes
+        {
+            WorkerMemory memory(budget);
+            memory.holdFor(1000, size);
+            QCOMPARE(budget.taken(), qint64(1000));
+            QImage first = memory.pixelsFor(size);
+            QVERIFY(!first.isNull());
+            const uchar* bits = first.constBits();
+            memory.done(std::move(first));
+            QCOMPARE(budget.taken(), qint64(400));
+            memory.holdFor(1500, size);
+            QCOMPARE(budget.taken(), qint64(1500));
+            const QImage second = memory.pixelsFor(size);
+            QCOMPARE(second.constBits(), bits); // the same memory again
+            memory.done(second);
+            QCOMPARE(budget.taken(), qint64(400));
+            memory.holdFor(300, QSize(9, 10)); // another size: the kept picture goes
+            QCOMPARE(budget.taken(), qint64(300));
+            memory.done(QImage());
+            QCOMPARE(budget.taken(), qint64(0));
+            memory.holdFor(700, QSize());
+        }
+        QCOMPARE(budget.taken(), qint64(0)); // all given back when the worker is gone
+    }
+
+    // A worker that needs more than is free lets its kept picture and its share go before it
+    // waits, so that two workers never wait for each other's shares.
+    void workerWaitsWithNothingHeld()
+    {
+        handoff::Budget budget(1000);
+        const QSize size(10, 10); // 400 bytes
+        WorkerMemory memory(budget);
+        memory.holdFor(500, size);
+        memory.done(memory.pixelsFor(size));
+        QCOMPARE(budget.taken(), qint64(400));
+        QVERIFY(budget.take(600)); // another worker's
+        std::atomic<bool> served{false};
+        handoff::Task waiting([&] {
+            memory.holdFor(800, size);
+            served = true;
+        });
+        while (budget.waiting() < 1 && !served)
+            std::this_thread::yield();
+        QVERIFY(!served);
+        QCOMPARE(budget.taken(), qint64(600)); // its own share given back while it waits
+        budget.giveBack(600);
+        waiting.wait();
+        QVERIFY(served);
+        QCOMPARE(budget.taken(), qint64(800));
+        memory.done(QImage());
+    }
+
+    // Workers of a batch never hold more than its budget at once, whatever the pictures cost,
+    // and every picture is reported in its turn.
+    void batchStaysWithinItsBudget()
+    {
+        constexpr qint64 kBudget = 100;
+        std::vector<InputFile> files;
+        for (const int cost : {60, 60, 10, 100, 30, 30, 30, 90, 10, 10, 45, 55, 70, 5})
+            files.push_back({QByteArray::number(cost), QByteArray()});
+        std::atomic<qint64> held{0};
+        std::atomic<qint64> most{0};
+        BatchCalls calls;
+        calls.report = [&](const InputFile& file, WorkerMemory& memory) {
+            const qint64 cost = file.path.toLongLong();
+            memory.holdFor(cost, QSize());
+            const qint64 now = held += cost;
+            for (qint64 seen = most.load(); now > seen && !most.compare_exchange_weak(seen, now);) {
+            }
+            for (int step = 0; step < 50; ++step) // the other workers ask meanwhile
+                std::this_thread::yield();
+            held -= cost;
+            memory.done(QImage());
+            PictureReport report;
+            report.path = file.path;
+            return report;
+        };
+        QByteArrayList delivered;
+        calls.deliver = [&](PictureReport&& report) {
+            delivered << report.path;
+            return true;
+        };
+        runBatch(files, 4, kBudget, calls);
+        QVERIFY2(most.load() <= kBudget, qPrintable(QString::number(most.load())));
+        QByteArrayList expected;
+        for (const InputFile& file : files)
+            expected << file.path;
+        QCOMPARE(delivered, expected);
+    }
+
     // A delivery that fails stops the batch: nothing more is delivered, and runBatch returns once
     // the worker has finished what it holds.
     void stoppedByDelivery()
@@ -96,7 +226,7 @@ private slots:
         std::atomic<int> reported{0};
         int delivered = 0;
         BatchCalls calls;
-        calls.report = [&](const InputFile&) {
+        calls.report = [&](const InputFile&, WorkerMemory&) {
             // Every picture after the first waits until the first has been refused.
             if (reported++ > 0) {
                 std::unique_lock lock(mutex);
@@ -113,7 +243,7 @@ private slots:
             stopped.notify_all();
             return false;
         };
-        runBatch(files, 1, calls);
+        runBatch(files, 1, qint64(1) << 30, calls);
         QCOMPARE(delivered, 1);
     }
 

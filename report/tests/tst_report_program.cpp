@@ -42,8 +42,8 @@ class TestReportProgram : public QObject {
 private slots:
     void initTestCase() { QVERIFY(m_dir.isValid()); }
 
-    // The same two pictures in each format: the columns of the search, the counts, and the
-    // percentages of all pixels with two decimals.
+    // The same three pictures in each format: the columns of the search, the counts, and the
+    // percentages of all pixels with two decimals, a half to the even one (1 of 800 is 0.12).
     void formats_data()
     {
         QTest::addColumn<QStringList>("search");
@@ -57,18 +57,21 @@ private slots:
                    "path,width,height,red,red_percent,yellow,yellow_percent,reduced_to_8_bits,"
                    "damaged\n"
                    "P/a.bmp,4,2,3,37.50,3,37.50,false,false\n"
-                   "P/b.bmp,1,1,1,100.00,0,0.00,false,false\n");
+                   "P/b.bmp,1,1,1,100.00,0,0.00,false,false\n"
+                   "P/c.bmp,40,20,1,0.12,0,0.00,false,false\n");
         QTest::newRow("csv, low saturation")
             << low << "csv"
             << QByteArray("path,width,height,red,red_percent,cyan,cyan_percent,reduced_to_8_bits,"
                           "damaged\n"
                           "P/a.bmp,4,2,4,50.00,2,25.00,false,false\n"
-                          "P/b.bmp,1,1,1,100.00,0,0.00,false,false\n");
+                          "P/b.bmp,1,1,1,100.00,0,0.00,false,false\n"
+                          "P/c.bmp,40,20,1,0.12,0,0.00,false,false\n");
         QTest::newRow("table, mono")
             << mono << "table"
             << QByteArray("Path     Width Height       Red    Red %    Yellow Yellow % Notes\n"
                           "P/a.bmp      4      2         3    37.50         3    37.50\n"
-                          "P/b.bmp      1      1         1   100.00         0     0.00\n");
+                          "P/b.bmp      1      1         1   100.00         0     0.00\n"
+                          "P/c.bmp     40     20         1     0.12         0     0.00\n");
         QTest::newRow("json, low saturation")
             << low << "json"
             << QByteArray("[\n"
@@ -78,6 +81,10 @@ private slots:
                           "\"damaged\": false},\n"
                           "  {\"path\": \"P/b.bmp\", \"width\": 1, \"height\": 1, \"red\": 1, "
                           "\"red_percent\": 100.00, "
+                          "\"cyan\": 0, \"cyan_percent\": 0.00, \"reduced_to_8_bits\": false, "
+                          "\"damaged\": false},\n"
+                          "  {\"path\": \"P/c.bmp\", \"width\": 40, \"height\": 20, \"red\": 1, "
+                          "\"red_percent\": 0.12, "
                           "\"cyan\": 0, \"cyan_percent\": 0.00, \"reduced_to_8_bits\": false, "
                           "\"damaged\": false}\n"
                           "]\n");
@@ -92,6 +99,9 @@ private slots:
         writeBmp(dir.filePath(QStringLiteral("P/a.bmp")), knownPicture());
         writeBmp(dir.filePath(QStringLiteral("P/b.bmp")),
                  picturefiletable::pictureOf(1, {0x2a2a2a}));
+        QImage onePixel = picturefixtures::flatFixture(QSize(40, 20), 0xffff0000); // no mark
+        onePixel.setPixel(17, 9, 0xff2a2a2a);
+        writeBmp(dir.filePath(QStringLiteral("P/c.bmp")), onePixel);
 
         const ReportRun run = runReport(search + QStringList{"--format", format, "P"}, dir.path());
         QCOMPARE(run.err, QByteArray());

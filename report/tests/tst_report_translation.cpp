@@ -109,7 +109,7 @@ private slots:
         const QString help = helpText();
         QVERIFY2(!hasWords(help), qPrintable(untranslatedPart(help)));
         QVERIFY(help.startsWith(QStringLiteral("⟦Usage: tintwise-report ")));
-        QCOMPARE(help.count(translation_testing::kOpen), 10);
+        QCOMPARE(help.count(translation_testing::kOpen), 11);
 
         const QString version = versionText();
         const QString firstLine =

@@ -154,6 +154,13 @@
     </message>
 </context>
 <context>
+    <name>PictureReport</name>
+    <message>
+        <source>The picture (%1 x %2 pixels) needs about %3 of memory to be read, more than --memory lets the pictures take (%4).</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ProgressLine</name>
     <message numerus="yes">
         <source>%1/%n pictures</source>
@@ -431,6 +438,25 @@ content, turned upright by their Exif orientation, at most 65535 pixels a side
 and 268 megapixels. A picture of more than 8 bits a channel (a 16-bit PNG, a
 BMP with wider bit fields) is classified on its 8-bit reduction, each sample
 taken to the nearest 8-bit level, and its row says so.
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the memory must be a number of bytes, or of KiB, MiB, GiB or TiB with K, M, G or T (512M, 4G), from 1 byte to 1024T, not &apos;%1&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1; a file whose name starts with &apos;-&apos; is named after --, as in &apos;-- %2&apos;, or as &apos;./%2&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>      --memory=SIZE     let the pictures being read take at most SIZE of memory
+                          at once, in bytes or with K, M, G or T for KiB, MiB,
+                          GiB or TiB (512M, 4G); a picture waits until there is
+                          room for it, and one that needs more than SIZE is not
+                          read. By default half of the memory available when
+                          the run starts, and never less than the largest
+                          picture needs
 </source>
         <translation type="unfinished"></translation>
     </message>

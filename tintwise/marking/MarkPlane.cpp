@@ -48,8 +48,6 @@ void MarkPlane::drawOver(QImage& image, QPoint origin) const
     for (int y = area.top(); y <= area.bottom(); ++y) {
         const uint8_t* codes = m_codes.constScanLine(y);
         auto* pixels = reinterpret_cast<QRgb*>(image.scanLine(y - origin.y())) - origin.x();
-        for (int x = area.left(); x <= area.right(); ++x)
-            if (codes[x] != 0)
-                pixels[x] = m_palette[codes[x]];
+        drawCodesOver(pixels + area.left(), codes + area.left(), area.width(), m_palette);
     }
 }

@@ -56,6 +56,15 @@ public:
     void erase(int x, int y);
     // Paints the shown marks onto a 32-bit image whose top-left pixel lies at `origin` of the plane.
     void drawOver(QImage& image, QPoint origin) const;
+    // Paints the marked ones of `count` codes over as many pixels, each in its colour of `palette`,
+    // as drawOver paints a plane's: for a row of codes that is drawn as it is classified, without
+    // a plane.
+    static void drawCodesOver(QRgb* pixels, const uint8_t* codes, int count, const Palette& palette)
+    {
+        for (int x = 0; x < count; ++x)
+            if (codes[x] != 0)
+                pixels[x] = palette[codes[x]];
+    }
 
 private:
     QImage m_codes; // Format_Indexed8 storage; the palette below gives the colours

@@ -3,7 +3,7 @@
 // PictureBoxPointer.cpp.
 #include "tintwise/platform/PictureBox.h"
 
-#include "tintwise/platform/RoundToInt.h"
+#include "tintwise/marking/RoundToInt.h"
 
 #include <QPainter>
 #include <QPaintEvent>

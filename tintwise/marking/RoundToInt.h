@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// Positions in single-precision pixels to whole pixels.
+// Tintwise's one rule for making a whole number of a floating-point value, wherever it does so:
+// picture sizes and positions in the window, and the percentages tintwise-report writes (in
+// hundredths of a percent).
 #include <cmath>
 
 // Rounds to the nearest integer, a half going to the even neighbour.
