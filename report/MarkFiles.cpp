@@ -71,6 +71,16 @@ QImage maskOf(const MarkPlane& plane, int markColours, const std::array<uint8_t,
     return markColours <= 1 ? oneBitMask(plane) : grayMask(plane, levels);
 }
 
+QByteArray marksFileName(const QByteArray& name, bool exact)
+{
+    return name + (exact ? ".png" : ".jpg");
+}
+
+QByteArray maskFileName(const QByteArray& name)
+{
+    return name + ".png";
+}
+
 QString writeJpeg(const QImage& image, const QByteArray& folder, const QByteArray& name)
 {
     QString problem;

@@ -18,6 +18,11 @@ QImage maskOf(const MarkPlane& plane, int markColours, const std::array<uint8_t,
 // The image as PNG bytes (zlib's fastest level). Empty bytes and `problem` set when it fails.
 QByteArray pngOf(const QImage& image, QString& problem);
 
+// The names a picture's outputs are written under in their folders, for the `name` of the input
+// (InputFile::outputName): name.jpg for the marks, name.png for exact marks and for the mask.
+QByteArray marksFileName(const QByteArray& name, bool exact);
+QByteArray maskFileName(const QByteArray& name);
+
 // Writes the image as a PNG to folder/name.png, making the folders on the way; the file appears
 // whole or not at all. Both names are bytes as the system takes them. Empty on success, otherwise
 // why not, for the user.

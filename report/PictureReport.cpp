@@ -158,6 +158,7 @@ PictureReport reportPicture(const InputFile& input, const ReportSearch& search,
         const QString problem = mask.isNull()
                                     ? NotEnoughMemoryMessage(picture.width(), picture.height())
                                     : writePng(mask, outputs.maskFolder, input.outputName);
+        report.maskWritten = problem.isEmpty();
         if (!problem.isEmpty())
             report.writeProblems << problem;
     }
@@ -168,6 +169,7 @@ PictureReport reportPicture(const InputFile& input, const ReportSearch& search,
         const QString problem = outputs.exactMarks
                                     ? writePng(picture, outputs.marksFolder, input.outputName)
                                     : writeJpeg(picture, outputs.marksFolder, input.outputName);
+        report.marksWritten = problem.isEmpty();
         if (!problem.isEmpty())
             report.writeProblems << problem;
     }

@@ -23,6 +23,7 @@ enum LongOnly {
     FilesFromOption,
     MarksFormatOption,
     HtmlOption,
+    OverwriteOption,
 };
 
 const option kOptions[] = {
@@ -37,6 +38,7 @@ const option kOptions[] = {
     {"mask", required_argument, nullptr, MaskOption},
     {"settings", required_argument, nullptr, SettingsOption},
     {"html", required_argument, nullptr, HtmlOption},
+    {"overwrite", no_argument, nullptr, OverwriteOption},
     {"no-header", no_argument, nullptr, NoHeaderOption},
     {"jobs", required_argument, nullptr, 'j'},
     {"hidden", no_argument, nullptr, HiddenOption},
@@ -165,6 +167,9 @@ ParsedCommandLine parseCommandLine(int argc, char* argv[], ReportFormat formatOn
             options.htmlFile = QByteArray(optarg);
             if (options.htmlFile.isEmpty())
                 return wrong(Text::tr("--html needs the name of a file"));
+            break;
+        case OverwriteOption:
+            options.overwrite = true;
             break;
         case NoHeaderOption:
             options.header = false;
@@ -306,6 +311,8 @@ QString helpText()
                "                          side with its marks over it, its name, size and\n"
                "                          figures, sortable by any column, and the files that\n"
                "                          were not read; it needs no other file\n"
+               "      --overwrite       let the outputs replace files that tintwise-report did\n"
+               "                          not write (never a picture the run reads)\n"
                "  -j, --jobs=N          read N pictures at a time (default: one per processor)\n")
            + QLatin1Char('\n')
            + Text::tr(
@@ -330,6 +337,20 @@ QString helpText()
                "would be written under one name stop the run before it starts.\n")
            + QLatin1Char('\n')
            + Text::tr(
+               "Outputs never take the place of what a run reads. The output folders, the page\n"
+               "and the settings file are not searched for pictures, nor are the files that a\n"
+               "run of tintwise-report recorded as its outputs; a run that would write an\n"
+               "output over a picture it reads stops before it starts. An output folder belongs\n"
+               "to one run at a time, and its record FOLDER/.tintwise-report.json names the\n"
+               "settings it was made with and the files the runs wrote there. A run into a\n"
+               "folder that another run is writing, or that holds the files of a run with other\n"
+               "settings or of another share, stops before it starts. A run that has been\n"
+               "through its pictures removes the files of earlier runs it did not write again,\n"
+               "so that the folder holds its outputs and nothing else of tintwise-report's. A\n"
+               "file that tintwise-report did not write is never removed, and replaced only\n"
+               "with --overwrite; so is a page or settings file that is not empty.\n")
+           + QLatin1Char('\n')
+           + Text::tr(
                "Each row holds the picture's path, width and height, the number and the\n"
                "percentage of its pixels in each of the search's two marks (red and yellow, or\n"
                "red and cyan), whether it was reduced to 8 bits a channel, and whether it is\n"
@@ -346,7 +367,9 @@ QString helpText()
                       " 0  if every picture was classified (and its marks and mask written),\n"
                       " 1  if a picture could not be read, a file could not be written or the\n"
                       "    output failed (a full disk or a closed pipe), which stops the run,\n"
-                      " 2  if the command line is wrong.\n");
+                      " 2  if the command line is wrong, or the outputs would take the place\n"
+                      "    of a picture it reads, of a file tintwise-report did not write or of\n"
+                      "    another run's outputs.\n");
 }
 
 // The first line stays as it is in every language: help2man and scripts read the program's name

@@ -55,6 +55,12 @@ inline void writeAt(const QByteArray& path, const QByteArray& bytes)
     ::close(fd);
 }
 
+// The name of a file in a test's folder, as bytes.
+inline QByteArray inside(const QTemporaryDir& dir, const QByteArray& name)
+{
+    return QFile::encodeName(dir.path()) + '/' + name;
+}
+
 // The same under a name given as text.
 inline void writeFile(const QString& path, const QByteArray& bytes)
 {
@@ -73,11 +79,10 @@ struct ReportStart {
     QString outputFile;            // its standard output goes there, not back to the test
 };
 
-// Without a display or a platform plugin named: the program must not need one.
-inline ReportRun runReport(const QStringList& arguments, const QString& workingFolder = QString(),
-                           const ReportStart& start = {})
+// Starts the program without a display or a platform plugin named: it must not need one.
+inline void startReport(QProcess& process, const QStringList& arguments,
+                        const QString& workingFolder = QString(), const ReportStart& start = {})
 {
-    QProcess process;
     if (start.inChild)
         process.setChildProcessModifier(start.inChild);
     if (!start.outputFile.isEmpty())
@@ -94,6 +99,11 @@ inline ReportRun runReport(const QStringList& arguments, const QString& workingF
         process.write(start.input);
         process.closeWriteChannel();
     }
+}
+
+// Waits for a program started by startReport to end.
+inline ReportRun finishReport(QProcess& process)
+{
     ReportRun run;
     if (!process.waitForFinished(240000) || process.exitStatus() != QProcess::NormalExit) {
         run.err = "tintwise-report did not end normally: " + process.readAllStandardError();
@@ -103,4 +113,12 @@ inline ReportRun runReport(const QStringList& arguments, const QString& workingF
     run.out = process.readAllStandardOutput();
     run.err = process.readAllStandardError();
     return run;
+}
+
+inline ReportRun runReport(const QStringList& arguments, const QString& workingFolder = QString(),
+                           const ReportStart& start = {})
+{
+    QProcess process;
+    startReport(process, arguments, workingFolder, start);
+    return finishReport(process);
 }

@@ -41,11 +41,6 @@ QByteArray sixteenBitPng()
     return picturefixtures::encodeWithQt(picture, "PNG");
 }
 
-QByteArray inside(const QTemporaryDir& dir, const QByteArray& name)
-{
-    return QFile::encodeName(dir.path()) + '/' + name;
-}
-
 QByteArrayList sortedLines(const QByteArray& text)
 {
     QByteArrayList lines = text.split('\n');
@@ -163,13 +158,16 @@ private slots:
     {
         ScratchFolder dir;
         writeAt(inside(dir, "a.bmp"), grayBmp());
-        writeAt(inside(dir, "page.html"), "an earlier page");
+        const ReportRun earlier =
+            runReport({"--mono", "--range=3", "--html=page.html", "a.bmp"}, dir.path());
+        QCOMPARE(earlier.exitCode, 0);
         const ReportRun run = runReport({"--mono", "--html=page.html", "a.bmp"}, dir.path());
         QCOMPARE(run.exitCode, 0);
         QFile written(dir.filePath(QStringLiteral("page.html")));
         QVERIFY(written.open(QIODevice::ReadOnly));
         const QByteArray wholePage = written.readAll();
         QVERIFY(wholePage.startsWith("<!DOCTYPE html>\n"));
+        QVERIFY(!wholePage.contains("\"range\":3"));
         QVERIFY(wholePage.endsWith("</html>\n"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), (QStringList{"a.bmp", "page.html"}));
 

@@ -130,6 +130,10 @@
         <source>The folder cannot be read: %1.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The folder holds a record of tintwise-report (%1) that cannot be read, so its pictures cannot be told from the files it wrote.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>InputList</name>
@@ -150,6 +154,37 @@
     <name>MarkFiles</name>
     <message>
         <source>%1 cannot be written: %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>OutputFolder</name>
+    <message>
+        <source>The folder %1 cannot be made: %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is being written by another run of tintwise-report: wait for it to end, or write to another folder.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The folder %1 cannot be written: %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is not a record of tintwise-report that can be read, so the files in %2 cannot be told apart: write to another folder, or remove %2 first.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 holds what %2 of another run wrote (%3, among others), not what %4 writes: write to another folder, or remove %1 first.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 holds share %2 of a run (%3, among others), not share %4: give each share its own folder, or remove %1 first.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 holds the outputs of a run with other settings (%2, among others; that run: %3): write to another folder, or remove %1 first.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -194,6 +229,10 @@
     </message>
     <message>
         <source>%1 and %2 would both be written as %3; name the folder that holds them both instead</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>left from an earlier run, not removed</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -368,15 +407,6 @@ pictures a second and the time left.
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Exit status:
- 0  if every picture was classified (and its marks and mask written),
- 1  if a picture could not be read, a file could not be written or the
-    output failed (a full disk or a closed pipe), which stops the run,
- 2  if the command line is wrong.
-</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>the format of the marks must be jpeg or png, not &apos;%1&apos;</source>
         <translation type="unfinished"></translation>
     </message>
@@ -416,7 +446,36 @@ would be written under one name stop the run before it starts.
                           side with its marks over it, its name, size and
                           figures, sortable by any column, and the files that
                           were not read; it needs no other file
+      --overwrite       let the outputs replace files that tintwise-report did
+                          not write (never a picture the run reads)
   -j, --jobs=N          read N pictures at a time (default: one per processor)
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exit status:
+ 0  if every picture was classified (and its marks and mask written),
+ 1  if a picture could not be read, a file could not be written or the
+    output failed (a full disk or a closed pipe), which stops the run,
+ 2  if the command line is wrong, or the outputs would take the place
+    of a picture it reads, of a file tintwise-report did not write or of
+    another run&apos;s outputs.
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Outputs never take the place of what a run reads. The output folders, the page
+and the settings file are not searched for pictures, nor are the files that a
+run of tintwise-report recorded as its outputs; a run that would write an
+output over a picture it reads stops before it starts. An output folder belongs
+to one run at a time, and its record FOLDER/.tintwise-report.json names the
+settings it was made with and the files the runs wrote there. A run into a
+folder that another run is writing, or that holds the files of a run with other
+settings or of another share, stops before it starts. A run that has been
+through its pictures removes the files of earlier runs it did not write again,
+so that the folder holds its outputs and nothing else of tintwise-report&apos;s. A
+file that tintwise-report did not write is never removed, and replaced only
+with --overwrite; so is a page or settings file that is not empty.
 </source>
         <translation type="unfinished"></translation>
     </message>
@@ -469,6 +528,45 @@ would be written under one name stop the run before it starts.
     </message>
     <message>
         <source>reduced to 8 bits</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>RunOutputs</name>
+    <message>
+        <source>%1 and %2 would both write to %3: give each its own folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The folder of %1 cannot be made: %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is being written by another run of tintwise-report: wait for it to end, or write the page to another file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 cannot be written: %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is the folder of %2: a folder the run writes to is not searched for pictures</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 was written by an earlier run into %2 (%3), and is not read as a picture</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 (%2) would be written over %3, a picture this run reads: write it elsewhere</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 (%2) would take the place of a file that tintwise-report did not write: give --overwrite to replace it, or write elsewhere</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 and %2 would both write %3</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
