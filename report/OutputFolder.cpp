@@ -25,57 +25,85 @@ using picturefile::SystemErrorText;
 // A stamp names one file a picture; a run of ten million pictures stays well below this.
 constexpr qint64 kLargestStamp = qint64(1) << 30;
 
-// The folder that holds `name` below `folder`, opened without following a link on the way: a
-// folder of ours that was replaced by a link leads elsewhere, to files that are not ours.
-int openHoldingFolder(const QByteArray& folder, const QByteArray& name, FileDescriptor& holding,
-                      QByteArray& leaf)
-{
-    FileDescriptor current(::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (current.get() < 0)
-        return errno;
-    QByteArrayList parts = name.split('/');
-    leaf = parts.takeLast();
-    for (const QByteArray& part : parts) {
-        FileDescriptor next(::openat(current.get(), part.constData(),
-                                     O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        if (next.get() < 0)
-            return errno;
-        current = std::move(next);
-    }
-    holding = std::move(current);
-    return 0;
-}
+// The folders that hold names below an output folder, each opened without following a link on the
+// way: a folder of ours that was replaced by a link leads elsewhere, to files that are not ours.
+// The last one stays open, since the names of a record come folder by folder.
+class FoldersBelow {
+public:
+    explicit FoldersBelow(const QByteArray& folder) : m_folder(folder) { }
 
-// The file `name` below `folder` when it is a regular file reached through folders only.
-std::optional<FileIdentity> regularFileBelow(const QByteArray& folder, const QByteArray& name)
+    // The folder that holds `name`, and the last part of the name: 0, or the errno that kept
+    // it closed.
+    int holding(const QByteArray& name, int& fd, QByteArray& leaf)
+    {
+        const qsizetype slash = name.lastIndexOf('/');
+        leaf = name.mid(slash + 1);
+        const QByteArray parent = slash < 0 ? QByteArray() : name.left(slash);
+        if (!m_opened || parent != m_parent) {
+            m_parent = parent;
+            m_opened = true;
+            m_error = open(parent);
+        }
+        fd = m_fd.get();
+        return m_error;
+    }
+
+private:
+    int open(const QByteArray& parent)
+    {
+        m_fd = FileDescriptor(::open(m_folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (m_fd.get() < 0)
+            return errno;
+        if (parent.isEmpty())
+            return 0;
+        for (const QByteArray& part : parent.split('/')) {
+            FileDescriptor next(::openat(m_fd.get(), part.constData(),
+                                         O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            if (next.get() < 0) {
+                m_fd = FileDescriptor();
+                return errno;
+            }
+            m_fd = std::move(next);
+        }
+        return 0;
+    }
+
+    QByteArray m_folder;
+    QByteArray m_parent;
+    bool m_opened = false;
+    FileDescriptor m_fd;
+    int m_error = 0;
+};
+
+// The file `name` when it is a regular file reached through folders only.
+std::optional<FileIdentity> regularFileBelow(FoldersBelow& folders, const QByteArray& name)
 {
-    FileDescriptor holding;
+    int fd = -1;
     QByteArray leaf;
-    if (openHoldingFolder(folder, name, holding, leaf) != 0)
-        return std::nullopt;
     struct stat status { };
-    if (::fstatat(holding.get(), leaf.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0
+    if (folders.holding(name, fd, leaf) != 0
+        || ::fstatat(fd, leaf.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0
         || !S_ISREG(status.st_mode))
         return std::nullopt;
     return FileIdentity{quint64(status.st_dev), quint64(status.st_ino)};
 }
 
-// Removes the regular file `name` below `folder`: 0 when it is gone, or was no longer there as
-// the file of ours it was; otherwise the errno that kept it.
-int removeBelow(const QByteArray& folder, const QByteArray& name)
+// Removes the regular file `name`: 0 when it is gone, or was no longer there as the file of ours
+// it was; otherwise the errno that kept it.
+int removeBelow(FoldersBelow& folders, const QByteArray& name)
 {
-    FileDescriptor holding;
+    int fd = -1;
     QByteArray leaf;
-    const int error = openHoldingFolder(folder, name, holding, leaf);
+    const int error = folders.holding(name, fd, leaf);
     if (error == ENOENT || error == ENOTDIR || error == ELOOP)
         return 0;
     if (error != 0)
         return error;
     struct stat status { };
-    if (::fstatat(holding.get(), leaf.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0
+    if (::fstatat(fd, leaf.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0
         || !S_ISREG(status.st_mode))
         return 0;
-    if (::unlinkat(holding.get(), leaf.constData(), 0) != 0 && errno != ENOENT)
+    if (::unlinkat(fd, leaf.constData(), 0) != 0 && errno != ENOENT)
         return errno;
     return 0;
 }
@@ -135,8 +163,9 @@ OutputProblem OutputFolder::claim()
                          "%2 cannot be told apart: write to another folder, or remove %2 first.")
                     .arg(displayPath(stampPath), folder),
                 2};
+    FoldersBelow folders(m_path);
     for (const QByteArray& name : stamp->names) {
-        const std::optional<FileIdentity> file = regularFileBelow(m_path, name);
+        const std::optional<FileIdentity> file = regularFileBelow(folders, name);
         if (!file || m_ours.contains(name))
             continue;
         m_recorded << name;
@@ -182,10 +211,11 @@ QString OutputFolder::finish(std::vector<NotRemoved>& notRemoved)
     FolderStamp stamp = m_stamp;
     stamp.names = m_written;
     const QSet<QByteArray> written(m_written.cbegin(), m_written.cend());
+    FoldersBelow folders(m_path);
     for (const QByteArray& name : std::as_const(m_recorded)) {
         if (written.contains(name))
             continue;
-        if (const int error = removeBelow(m_path, name)) {
+        if (const int error = removeBelow(folders, name)) {
             notRemoved.push_back({pathOf(name), SystemErrorText(error)});
             stamp.names << name; // still ours
         }

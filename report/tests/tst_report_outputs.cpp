@@ -399,6 +399,32 @@ private slots:
         QCOMPARE(filesIn(dir, "k"), QByteArrayList{"a.bmp.png"});
         QCOMPARE(recordedIn(dir, "m"), QStringList{"a.bmp.jpg"});
         QCOMPARE(recordedIn(dir, "k"), QStringList{"a.bmp.png"});
+
+        // A folder of ours that somebody replaced by a link leads to files that are not ours.
+        QCOMPARE(runReport({"--mono", "--marks=m", "in"}, dir.path()).exitCode, 0);
+        QVERIFY(QDir(dir.path()).rename(QStringLiteral("m/sub"), QStringLiteral("elsewhere")));
+        QCOMPARE(::symlink("../elsewhere", inside(dir, "m/sub").constData()), 0);
+        QCOMPARE(runReport({"--mono", "--marks=m", "in/a.bmp"}, dir.path()).exitCode, 0);
+        QCOMPARE(filesIn(dir, "elsewhere"), (QByteArrayList{"c.bmp.jpg", "keep.jpg"}));
+        QCOMPARE(recordedIn(dir, "m"), QStringList{"a.bmp.jpg"});
+    }
+
+    // The record keeps a name that is not valid text as its bytes: the next run knows the file
+    // for its own, and one over fewer pictures removes it.
+    void namesThatAreNotText()
+    {
+        ScratchFolder dir;
+        writeAt(inside(dir, "in/a.bmp"), pictureBytes(1));
+        writeAt(inside(dir, "in/caf\xe9.bmp"), pictureBytes(2));
+        for (int time = 0; time < 2; ++time) {
+            const ReportRun run = runReport({"--mono", "--mask=k", "in"}, dir.path());
+            QCOMPARE(run.err, QByteArray());
+            QCOMPARE(run.exitCode, 0);
+            QCOMPARE(filesIn(dir, "k"), (QByteArrayList{"a.bmp.png", "caf\xe9.bmp.png"}));
+        }
+        const ReportRun fewer = runReport({"--mono", "--mask=k", "in/a.bmp"}, dir.path());
+        QCOMPARE(fewer.exitCode, 0);
+        QCOMPARE(filesIn(dir, "k"), QByteArrayList{"a.bmp.png"});
     }
 
     // An output that would replace a file that tintwise-report did not write (a file in an output
