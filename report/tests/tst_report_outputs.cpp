@@ -210,6 +210,36 @@ private slots:
         QCOMPARE(treeOf(dir.path()), before);
     }
 
+    // Two outputs of one run on one path (however the path is spelled) stop it the same way.
+    void outputsNeverReplaceEachOther_data()
+    {
+        QTest::addColumn<QStringList>("outputs");
+        QTest::addColumn<QByteArray>("message");
+        QTest::newRow("marks and masks in one folder")
+            << QStringList{"--marks=o", "--mask=./o"}
+            << QByteArray("--marks and --mask would both write to ./o: give each its own folder");
+        QTest::newRow("the page as a picture's marks")
+            << QStringList{"--marks=o", "--html=o/sub/../a.bmp.jpg"}
+            << QByteArray("--marks and --html would both write o/a.bmp.jpg");
+        QTest::newRow("the page and the settings in one file")
+            << QStringList{"--html=r", "--settings=./r"}
+            << QByteArray("--html and --settings would both write r");
+    }
+    void outputsNeverReplaceEachOther()
+    {
+        QFETCH(QStringList, outputs);
+        QFETCH(QByteArray, message);
+        ScratchFolder dir;
+        writeAt(inside(dir, "in/a.bmp"), pictureBytes(1));
+        const QMap<QByteArray, QByteArray> before = treeOf(dir.path());
+        const ReportRun run =
+            runReport(QStringList{"--mono"} + outputs + QStringList{"in"}, dir.path());
+        QCOMPARE(run.exitCode, 2);
+        QCOMPARE(run.out, QByteArray());
+        QCOMPARE(run.errLines().value(0), "tintwise-report: " + message);
+        QCOMPARE(treeOf(dir.path()), before);
+    }
+
     // A run's marks and masks inside the folder it searches are not read back as pictures: three
     // runs give the same two rows. A run that writes elsewhere leaves out what earlier runs
     // recorded there, and still reads a picture somebody put beside it.
