@@ -112,10 +112,11 @@ OpenedFile OpenRegularFile(const QByteArray& native)
     return result;
 }
 
-FileBytes ReadRegularFile(const QString& path, qint64 maxBytes)
+namespace {
+
+FileBytes readOpened(OpenedFile file, qint64 maxBytes)
 {
     FileBytes result;
-    OpenedFile file = OpenRegularFile(path);
     if (file.failure != Failure::None) {
         result.failure = file.failure;
         result.systemError = file.systemError;
@@ -145,6 +146,18 @@ FileBytes ReadRegularFile(const QString& path, qint64 maxBytes)
     }
     result.bytes.truncate(got);
     return result;
+}
+
+} // namespace
+
+FileBytes ReadRegularFile(const QString& path, qint64 maxBytes)
+{
+    return readOpened(OpenRegularFile(path), maxBytes);
+}
+
+FileBytes ReadRegularFile(const QByteArray& nativePath, qint64 maxBytes)
+{
+    return readOpened(OpenRegularFile(nativePath), maxBytes);
 }
 
 } // namespace picturefile

@@ -47,6 +47,7 @@ struct FileBytes {
 
 // The whole content of a regular file of at most maxBytes bytes.
 FileBytes ReadRegularFile(const QString& path, qint64 maxBytes);
+FileBytes ReadRegularFile(const QByteArray& nativePath, qint64 maxBytes);
 
 // The system's text for an errno value, safe to call from any thread.
 QString SystemErrorText(int error);

@@ -66,6 +66,9 @@ QByteArray percentCell(qint64 count, qint64 pixels)
            + percentText(count, pixels).toLatin1() + "</td>";
 }
 
+const QByteArray kDoctype = "<!DOCTYPE html>\n";
+const QByteArray kGenerator = "<meta name=\"generator\" content=\"";
+
 QByteArray heading(const QByteArray& key, const QByteArray& label, bool number)
 {
     return QByteArray(number ? "<th class=\"number\">" : "<th>")
@@ -148,16 +151,16 @@ QByteArray HtmlPage::start() const
     const QByteArray version = QByteArray(kReportProgram) + ' ' + ProjectVersion::Text;
 
     QByteArray page;
-    page += "<!DOCTYPE html>\n<html lang=\""
+    page += kDoctype + "<html lang=\""
             + htmlEscaped(Text::tr("en", "the language of the page, as its lang attribute"))
             + "\">\n<head>\n<meta charset=\"utf-8\"/>\n"
               "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"/>\n"
               "<meta http-equiv=\"Content-Security-Policy\" content=\""
-            + policy + "\"/>\n<meta name=\"generator\" content=\""
-            + htmlEscaped(QString::fromUtf8(version)) + "\"/>\n<title>"
-            + htmlEscaped(Text::tr("Tintwise report: %1").arg(search)) + "</title>\n<style>"
-            + pageStyle() + "</style>\n<script type=\"application/json\" id=\"settings\">"
-            + m_settingsJson + "</script>\n</head>\n<body>\n<header>\n<h1>"
+            + policy + "\"/>\n" + kGenerator + htmlEscaped(QString::fromUtf8(version))
+            + "\"/>\n<title>" + htmlEscaped(Text::tr("Tintwise report: %1").arg(search))
+            + "</title>\n<style>" + pageStyle()
+            + "</style>\n<script type=\"application/json\" id=\"settings\">" + m_settingsJson
+            + "</script>\n</head>\n<body>\n<header>\n<h1>"
             + htmlEscaped(Text::tr("Tintwise report")) + "</h1>\n<p class=\"search\">"
             + htmlEscaped(search) + ": " + marks + ".</p>\n";
     if (!walk.isEmpty())
@@ -178,6 +181,13 @@ QByteArray HtmlPage::start() const
                       htmlEscaped(mono ? Text::tr("Yellow %") : Text::tr("Cyan %")), true)
             + "</tr></thead>\n<tbody>\n";
     return page;
+}
+
+bool isHtmlPageHead(const QByteArray& head)
+{
+    // The policy comes before the generator: a few hundred bytes into the page.
+    return head.startsWith(kDoctype)
+           && head.left(kPageHeadBytes).contains(kGenerator + kReportProgram + ' ');
 }
 
 QByteArray HtmlPage::row(const PictureReport& report)

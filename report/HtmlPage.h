@@ -49,5 +49,10 @@ private:
     std::vector<NotRead> m_notRead;
 };
 
+// True when `head`, the first kPageHeadBytes bytes of a file or fewer, starts a page HtmlPage
+// wrote (of any version): the doctype, then the generator named in the head.
+bool isHtmlPageHead(const QByteArray& head);
+inline constexpr qsizetype kPageHeadBytes = 4096;
+
 // Text as HTML text or attribute value: &, <, >, " and ' as character references.
 QByteArray htmlEscaped(const QString& text);

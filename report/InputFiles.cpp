@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "report/InputFiles.h"
 
+#include "picturefile/RegularFile.h"
+#include "report/FolderStamp.h"
+
 #include <QCoreApplication>
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <filesystem>
@@ -41,10 +45,41 @@ QByteArray fileNameOf(const QByteArray& path)
     return slash < 0 ? trimmed : trimmed.mid(slash + 1);
 }
 
+// The files the stamp of an output folder of ours names, as the walk spells them, or false when
+// the folder has a stamp that cannot be read.
+bool addFilesOfOurs(const QByteArray& here, QSet<QByteArray>& ours)
+{
+    const picturefile::FileBytes file =
+        picturefile::ReadRegularFile(joined(here, kStampFileName), qint64(1) << 30);
+    if (file.failure == picturefile::Failure::Missing)
+        return true;
+    const std::optional<FolderStamp> stamp =
+        file.failure == picturefile::Failure::None ? parseStamp(file.bytes) : std::nullopt;
+    if (!stamp)
+        return false;
+    for (const QByteArray& name : stamp->names)
+        ours.insert(joined(here, name));
+    return true;
+}
+
 void walkFolder(const QByteArray& folder, const QByteArray& below, const WalkSettings& settings,
-                WalkedInputs& walked)
+                QSet<QByteArray>& ours, WalkedInputs& walked)
 {
     const QByteArray here = below.isEmpty() ? folder : joined(folder, below);
+    if (!settings.leftOut.empty()) {
+        const std::optional<FileIdentity> identity = identityOf(here);
+        if (identity
+            && std::find(settings.leftOut.begin(), settings.leftOut.end(), *identity)
+                   != settings.leftOut.end())
+            return;
+    }
+    if (!addFilesOfOurs(here, ours)) {
+        walked.problems.push_back(
+            {here, Text::tr("The folder holds a record of tintwise-report (%1) that cannot be "
+                            "read, so its pictures cannot be told from the files it wrote.")
+                       .arg(QLatin1String(kStampFileName))});
+        return;
+    }
     std::error_code error;
     fs::directory_iterator entries(nativePath(here), error);
     std::vector<fs::directory_entry> sorted;
@@ -67,13 +102,14 @@ void walkFolder(const QByteArray& folder, const QByteArray& below, const WalkSet
         const QByteArray path = below.isEmpty() ? name : joined(below, name);
         std::error_code kind;
         if (entry.is_symlink(kind)) {
-            if (!entry.is_directory(kind) && isPictureName(name))
+            if (!entry.is_directory(kind) && isPictureName(name)
+                && !ours.contains(joined(folder, path)))
                 walked.files.push_back({joined(folder, path), path});
             continue;
         }
         if (entry.is_directory(kind))
-            walkFolder(folder, path, settings, walked);
-        else if (isPictureName(name))
+            walkFolder(folder, path, settings, ours, walked);
+        else if (isPictureName(name) && !ours.contains(joined(folder, path)))
             walked.files.push_back({joined(folder, path), path});
     }
 }
@@ -96,10 +132,11 @@ WalkedInputs walkInputs(const QByteArrayList& arguments, const WalkSettings& set
     WalkedInputs walked;
     for (const QByteArray& argument : arguments) {
         std::error_code error;
-        if (!argument.isEmpty() && fs::is_directory(nativePath(argument), error))
-            walkFolder(argument, QByteArray(), settings, walked);
-        else
-            walked.files.push_back({argument, fileNameOf(argument)});
+        if (!argument.isEmpty() && fs::is_directory(nativePath(argument), error)) {
+            QSet<QByteArray> ours;
+            walkFolder(argument, QByteArray(), settings, ours, walked);
+        } else
+            walked.files.push_back({argument, fileNameOf(argument), true});
     }
     return walked;
 }

@@ -116,6 +116,16 @@ void setMaskRow(QImage& mask, int y, const MarkTable::Code* codes,
         out[x] = levels[codes[x] & 3];
 }
 
+QByteArray marksFileName(const QByteArray& name, bool exact)
+{
+    return name + (exact ? ".png" : ".jpg");
+}
+
+QByteArray maskFileName(const QByteArray& name)
+{
+    return name + ".png";
+}
+
 QString writeJpeg(const QImage& image, const QByteArray& folder, const QByteArray& name)
 {
     return writeEncoded(folder, name, ".jpg", [&image](const PieceSink& sink) {

@@ -21,6 +21,11 @@ void setMaskRow(QImage& mask, int y, const MarkTable::Code* codes,
 // The image as PNG bytes (zlib's fastest level). Empty bytes and `problem` set when it fails.
 QByteArray pngOf(const QImage& image, QString& problem);
 
+// The names a picture's outputs are written under in their folders, for the `name` of the input
+// (InputFile::outputName): name.jpg for the marks, name.png for exact marks and for the mask.
+QByteArray marksFileName(const QByteArray& name, bool exact);
+QByteArray maskFileName(const QByteArray& name);
+
 // Writes the image as a PNG to folder/name.png, making the folders on the way; the file appears
 // whole or not at all. Both names are bytes as the system takes them. Empty on success, otherwise
 // why not, for the user. The encoded file goes out as it is made, never whole in memory.

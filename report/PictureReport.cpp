@@ -171,6 +171,7 @@ PictureReport reportPicture(const InputFile& input, const ReportSearch& search,
 
     if (!mask.isNull()) {
         const QString problem = writePng(mask, outputs.maskFolder, input.outputName);
+        report.maskWritten = problem.isEmpty();
         if (!problem.isEmpty())
             report.writeProblems << problem;
         mask = QImage();
@@ -179,6 +180,7 @@ PictureReport reportPicture(const InputFile& input, const ReportSearch& search,
         const QString problem = outputs.exactMarks
                                     ? writePng(picture, outputs.marksFolder, input.outputName)
                                     : writeJpeg(picture, outputs.marksFolder, input.outputName);
+        report.marksWritten = problem.isEmpty();
         if (!problem.isEmpty())
             report.writeProblems << problem;
     }

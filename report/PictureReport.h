@@ -20,6 +20,8 @@ struct PictureReport {
     QString refusal;           // not classified: why, in Tintwise's words
     QString damage;            // classified, but the picture is damaged: Tintwise's warning
     QStringList writeProblems; // the marks or the mask could not be written
+    bool marksWritten = false;
+    bool maskWritten = false;
     int width = 0;
     int height = 0;
     int channelBits = 8; // above 8: classified on the file's 8-bit reduction

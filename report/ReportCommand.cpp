@@ -7,6 +7,7 @@
 #include "report/HtmlPage.h"
 #include "report/InputFiles.h"
 #include "report/InputList.h"
+#include "report/MarkFiles.h"
 #include "report/PartFiles.h"
 #include "report/PathText.h"
 #include "report/PictureCost.h"
@@ -15,6 +16,7 @@
 #include "report/ReportOptions.h"
 #include "report/ReportRows.h"
 #include "report/ReportSearch.h"
+#include "report/RunOutputs.h"
 #include "report/RunSettings.h"
 
 #include <QCoreApplication>
@@ -136,6 +138,15 @@ int stopped(const QString& problem)
     return SomethingFailed;
 }
 
+// A run whose outputs cannot be had as asked: before any picture is read.
+int refused(const OutputProblem& problem)
+{
+    if (problem.withHelp)
+        return wrongCommandLine(problem.text);
+    tell(QStringLiteral("%1: %2\n").arg(QLatin1String(kReportProgram), oneLine(problem.text)));
+    return problem.status;
+}
+
 int printed(const QString& text)
 {
     const int error = output(text.toUtf8());
@@ -168,7 +179,14 @@ int runReportCommand(int argc, char* argv[])
             return stopped(problem);
         arguments += namesInList(list, options.listSeparator);
     }
-    WalkedInputs inputs = walkInputs(arguments, WalkSettings{options.hidden});
+    // The output folders and the page are taken for this run before the walk, which leaves them
+    // out; nothing is read before the outputs are known to harm no input and no other run.
+    RunOutputs runOutputs(options);
+    if (const OutputProblem problem = runOutputs.claim())
+        return refused(problem);
+    WalkedInputs inputs = walkInputs(arguments, WalkSettings{options.hidden, runOutputs.folders()});
+    if (const OutputProblem problem = runOutputs.leaveOutOutputs(inputs, arguments))
+        return refused(problem);
     const PictureOutputs outputs{options.marksFolder, options.exactMarks, options.maskFolder,
                                  !options.htmlFile.isEmpty()};
     // Over all the inputs, so that every shard of a run refuses it alike.
@@ -180,13 +198,14 @@ int runReportCommand(int argc, char* argv[])
                 Text::tr("%1 and %2 would both be written as %3; name the folder that holds them "
                          "both instead")
                     .arg(displayPath(first->path), displayPath(second->path),
-                         displayPath(first->outputName
-                                     + (outputs.maskFolder.isEmpty() && !outputs.exactMarks
-                                            ? ".jpg"
-                                            : ".png"))));
+                         displayPath(outputs.maskFolder.isEmpty()
+                                         ? marksFileName(first->outputName, outputs.exactMarks)
+                                         : maskFileName(first->outputName))));
     }
     if (options.shard.count > 1)
         keepShard(inputs, options.shard.index, options.shard.count);
+    if (const OutputProblem problem = runOutputs.checkTargets(inputs.files))
+        return refused(problem);
     if (!options.settingsFile.isEmpty()) {
         const QString problem = writeWholeFile(options.settingsFile, runSettingsJson(options));
         if (!problem.isEmpty())
@@ -225,6 +244,8 @@ int runReportCommand(int argc, char* argv[])
     ReportRows rows(options.format, options.search, longestPath, options.header);
     if (!messages.output(rows.header()))
         return writeError(messages.outputError());
+    if (const QString problem = runOutputs.commit(inputs.files); !problem.isEmpty())
+        return stopped(problem);
 
     // What runs killed before they could clean up left in the output folders.
     for (const QByteArray& folder : {outputs.marksFolder, outputs.maskFolder})
@@ -244,7 +265,10 @@ int runReportCommand(int argc, char* argv[])
     calls.report = [&](const InputFile& file, WorkerMemory& workerMemory) {
         return reportPicture(file, search, outputs, workerMemory);
     };
+    size_t delivered = 0;
     calls.deliver = [&](PictureReport&& report) {
+        Q_ASSERT(report.path == inputs.files[delivered].path); // in input order
+        runOutputs.wrote(inputs.files[delivered++], report);
         if (!report.classified) {
             messages.problem(report.path, Text::tr("refused"), report.refusal);
             if (page)
@@ -286,6 +310,13 @@ int runReportCommand(int argc, char* argv[])
             pageError = pageFile->finish();
         if (pageError != 0)
             return writeError(pageError, options.htmlFile);
+    }
+    std::vector<NotRemoved> notRemoved;
+    if (const QString problem = runOutputs.finish(notRemoved); !problem.isEmpty())
+        return stopped(problem);
+    for (const NotRemoved& file : notRemoved) {
+        messages.problem(file.path, Text::tr("left from an earlier run, not removed"), file.reason);
+        failed = true;
     }
     return failed ? SomethingFailed : AllWell;
 }

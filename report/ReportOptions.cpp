@@ -28,6 +28,7 @@ enum LongOnly {
     MarksFormatOption,
     HtmlOption,
     MemoryOption,
+    OverwriteOption,
 };
 
 const option kOptions[] = {
@@ -42,6 +43,7 @@ const option kOptions[] = {
     {"mask", required_argument, nullptr, MaskOption},
     {"settings", required_argument, nullptr, SettingsOption},
     {"html", required_argument, nullptr, HtmlOption},
+    {"overwrite", no_argument, nullptr, OverwriteOption},
     {"no-header", no_argument, nullptr, NoHeaderOption},
     {"jobs", required_argument, nullptr, 'j'},
     {"memory", required_argument, nullptr, MemoryOption},
@@ -222,6 +224,9 @@ ParsedCommandLine parseCommandLine(int argc, char* argv[], ReportFormat formatOn
             if (options.htmlFile.isEmpty())
                 return wrong(Text::tr("--html needs the name of a file"));
             break;
+        case OverwriteOption:
+            options.overwrite = true;
+            break;
         case NoHeaderOption:
             options.header = false;
             break;
@@ -379,6 +384,8 @@ QString helpText()
                "                          side with its marks over it, its name, size and\n"
                "                          figures, sortable by any column, and the files that\n"
                "                          were not read; it needs no other file\n"
+               "      --overwrite       let the outputs replace files that tintwise-report did\n"
+               "                          not write (never a picture the run reads)\n"
                "  -j, --jobs=N          read N pictures at a time (default: one per processor)\n")
            + Text::tr(
                "      --memory=SIZE     let the pictures being read take at most SIZE of memory\n"
@@ -411,6 +418,20 @@ QString helpText()
                "would be written under one name stop the run before it starts.\n")
            + QLatin1Char('\n')
            + Text::tr(
+               "Outputs never take the place of what a run reads. The output folders, the page\n"
+               "and the settings file are not searched for pictures, nor are the files that a\n"
+               "run of tintwise-report recorded as its outputs; a run that would write an\n"
+               "output over a picture it reads stops before it starts. An output folder belongs\n"
+               "to one run at a time, and its record FOLDER/.tintwise-report.json names the\n"
+               "settings it was made with and the files the runs wrote there. A run into a\n"
+               "folder that another run is writing, or that holds the files of a run with other\n"
+               "settings or of another share, stops before it starts. A run that has been\n"
+               "through its pictures removes the files of earlier runs it did not write again,\n"
+               "so that the folder holds its outputs and nothing else of tintwise-report's. A\n"
+               "file that tintwise-report did not write is never removed, and replaced only\n"
+               "with --overwrite; so is a page or settings file that is not empty.\n")
+           + QLatin1Char('\n')
+           + Text::tr(
                "Each row holds the picture's path, width and height, the number and the\n"
                "percentage of its pixels in each of the search's two marks (red and yellow, or\n"
                "red and cyan), whether it was reduced to 8 bits a channel, and whether it is\n"
@@ -436,7 +457,9 @@ QString helpText()
                       " 0  if every picture was classified (and its marks and mask written),\n"
                       " 1  if a picture could not be read, a file could not be written or the\n"
                       "    output failed (a full disk or a closed pipe), which stops the run,\n"
-                      " 2  if the command line is wrong.\n"
+                      " 2  if the command line is wrong, or the outputs would take the place\n"
+                      "    of a picture it reads, of a file tintwise-report did not write or of\n"
+                      "    another run's outputs.\n"
                       "A run stopped by a signal ends as killed by it (128 plus the signal's\n"
                       "number to a shell); with SIGPIPE not ignored, so does a closed pipe.\n");
 }

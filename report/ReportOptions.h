@@ -20,17 +20,18 @@ struct Shard {
 struct ReportOptions {
     SearchSettings search{1, 0, 1, false}; // the window's settings when it starts: mono, range 0
     ReportFormat format = ReportFormat::Csv;
-    bool header = true;        // --no-header: false
-    QByteArray marksFolder;    // --marks: empty when no marked pictures are written
-    bool exactMarks = false;   // --marks-format=png
-    QByteArray maskFolder;     // --mask
-    QByteArray settingsFile;   // --settings: empty when the settings are not written
-    QByteArray htmlFile;       // --html: empty when no page is written
-    int jobs = 0;              // pictures read at once; 0: one per processor
-    qint64 memory = 0;         // --memory: bytes the pictures may take at once; 0: the default
-    bool hidden = false;       // --hidden: walk hidden folders and take hidden files
-    Shard shard;               // --shard
-    QByteArray filesFrom;      // --files-from: the list of inputs ("-": the standard input)
+    bool header = true;      // --no-header: false
+    QByteArray marksFolder;  // --marks: empty when no marked pictures are written
+    bool exactMarks = false; // --marks-format=png
+    QByteArray maskFolder;   // --mask
+    QByteArray settingsFile; // --settings: empty when the settings are not written
+    QByteArray htmlFile;     // --html: empty when no page is written
+    bool overwrite = false;  // --overwrite: outputs may replace files tintwise-report did not write
+    int jobs = 0;            // pictures read at once; 0: one per processor
+    qint64 memory = 0;       // --memory: bytes the pictures may take at once; 0: the default
+    bool hidden = false;     // --hidden: walk hidden folders and take hidden files
+    Shard shard;             // --shard
+    QByteArray filesFrom;    // --files-from: the list of inputs ("-": the standard input)
     char listSeparator = '\n'; // --null: '\0'
     QByteArrayList inputs;     // FILE|FOLDER arguments, as given, in bytes
 };

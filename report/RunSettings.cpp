@@ -23,3 +23,11 @@ QByteArray runSettingsJson(const ReportOptions& options)
     settings.insert(QStringLiteral("hidden"), options.hidden);
     return QJsonDocument(settings).toJson(QJsonDocument::Compact) + '\n';
 }
+
+bool isRunSettingsJson(const QByteArray& bytes)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(bytes);
+    return document.isObject()
+           && document.object().value(QStringLiteral("program")).toString()
+                  == QLatin1String(kReportProgram);
+}

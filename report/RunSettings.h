@@ -8,3 +8,7 @@
 #include <QByteArray>
 
 QByteArray runSettingsJson(const ReportOptions& options);
+
+// True when `bytes` are a record runSettingsJson wrote (of any version): one JSON object whose
+// "program" is tintwise-report.
+bool isRunSettingsJson(const QByteArray& bytes);

@@ -57,6 +57,12 @@ inline void writeAt(const QByteArray& path, const QByteArray& bytes)
     ::close(fd);
 }
 
+// The name of a file in a test's folder, as bytes.
+inline QByteArray inside(const QTemporaryDir& dir, const QByteArray& name)
+{
+    return QFile::encodeName(dir.path()) + '/' + name;
+}
+
 // The same under a name given as text.
 inline void writeFile(const QString& path, const QByteArray& bytes)
 {
@@ -115,17 +121,28 @@ inline void prepareReport(QProcess& process, const QString& workingFolder, const
         process.setWorkingDirectory(workingFolder);
 }
 
-// Runs `program` (tintwise-report, or a program that runs it) as prepareReport sets it up.
-inline ReportRun runProgram(const QString& program, const QStringList& arguments,
-                            const QString& workingFolder, const ReportStart& start)
+// Starts `program` (tintwise-report, or a program that runs it) as prepareReport sets it up, and
+// gives it its input.
+inline void startProgram(QProcess& process, const QString& program, const QStringList& arguments,
+                         const QString& workingFolder, const ReportStart& start)
 {
-    QProcess process;
     prepareReport(process, workingFolder, start);
     process.start(program, arguments);
     if (process.waitForStarted()) {
         process.write(start.input);
         process.closeWriteChannel();
     }
+}
+
+inline void startReport(QProcess& process, const QStringList& arguments,
+                        const QString& workingFolder = QString(), const ReportStart& start = {})
+{
+    startProgram(process, reportProgram(), arguments, workingFolder, start);
+}
+
+// Waits for a program started by startProgram to end.
+inline ReportRun finishReport(QProcess& process)
+{
     ReportRun run;
     if (!process.waitForFinished(240000) || process.exitStatus() != QProcess::NormalExit) {
         run.err = "tintwise-report did not end normally: " + process.readAllStandardError();
@@ -135,6 +152,14 @@ inline ReportRun runProgram(const QString& program, const QStringList& arguments
     run.out = process.readAllStandardOutput();
     run.err = process.readAllStandardError();
     return run;
+}
+
+inline ReportRun runProgram(const QString& program, const QStringList& arguments,
+                            const QString& workingFolder, const ReportStart& start)
+{
+    QProcess process;
+    startProgram(process, program, arguments, workingFolder, start);
+    return finishReport(process);
 }
 
 inline ReportRun runReport(const QStringList& arguments, const QString& workingFolder = QString(),

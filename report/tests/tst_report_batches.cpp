@@ -40,11 +40,6 @@ QByteArray sixteenBitPng()
     return picturefixtures::encodeWithQt(picture, "PNG");
 }
 
-QByteArray inside(const QTemporaryDir& dir, const QByteArray& name)
-{
-    return QFile::encodeName(dir.path()) + '/' + name;
-}
-
 const QByteArray kGrayRow = ",1,1,1,100.00,0,0.00,false,false";
 
 } // namespace
@@ -101,7 +96,8 @@ private slots:
     }
 
     // A marked picture or a mask that cannot be written (here onto a full disk, its name linked
-    // to /dev/full, which is written in place) costs the picture that file, with the reason, not
+    // to /dev/full, which is written in place: a device the run did not make, so --overwrite)
+    // costs the picture that file, with the reason, not
     // its row, and fails the run; the encoder stops at the first piece refused, past the first
     // 64 KiB of a large file or at the end of a small one.
     void picturesOntoAFullDisk_data()
@@ -124,8 +120,9 @@ private slots:
                 picturefixtures::encodeBmp(picturefixtures::noiseFixture(300, 200), 24, false));
         QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("out")));
         QVERIFY(QFile::link(QStringLiteral("/dev/full"), dir.filePath(written)));
-        const ReportRun run = runReport(
-            QStringList{"--mono", "-f", "csv"} + outputs + QStringList{"noise.bmp"}, dir.path());
+        const ReportRun run = runReport(QStringList{"--mono", "-f", "csv", "--overwrite"} + outputs
+                                            + QStringList{"noise.bmp"},
+                                        dir.path());
         QCOMPARE(run.exitCode, 1);
         QCOMPARE(run.outLines().size(), 2);
         QCOMPARE(run.err, QByteArray("tintwise-report: noise.bmp: not written: ") + written.toUtf8()
@@ -186,13 +183,16 @@ private slots:
     {
         ScratchFolder dir;
         writeAt(inside(dir, "a.bmp"), grayBmp());
-        writeAt(inside(dir, "page.html"), "an earlier page");
+        const ReportRun earlier =
+            runReport({"--mono", "--range=3", "--html=page.html", "a.bmp"}, dir.path());
+        QCOMPARE(earlier.exitCode, 0);
         const ReportRun run = runReport({"--mono", "--html=page.html", "a.bmp"}, dir.path());
         QCOMPARE(run.exitCode, 0);
         QFile written(dir.filePath(QStringLiteral("page.html")));
         QVERIFY(written.open(QIODevice::ReadOnly));
         const QByteArray wholePage = written.readAll();
         QVERIFY(wholePage.startsWith("<!DOCTYPE html>\n"));
+        QVERIFY(!wholePage.contains("\"range\":3"));
         QVERIFY(wholePage.endsWith("</html>\n"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), (QStringList{"a.bmp", "page.html"}));
 

@@ -328,8 +328,8 @@ private slots:
         }
     }
 
-    // Two inputs that would be written under one name stop the run before anything is read; a
-    // folder that cannot be made costs the picture its marks, not its row, and fails the run.
+    // Two inputs that would be written under one name stop the run before anything is read; so
+    // does a folder of marks that cannot be made, status 1, as a page or settings file does.
     void outputProblems()
     {
         QTemporaryDir dir;
@@ -350,10 +350,11 @@ private slots:
         const ReportRun blocked =
             runReport({"--mono", "-f", "csv", "--marks=blocked/marks", "one"}, dir.path());
         QCOMPARE(blocked.exitCode, 1);
-        QCOMPARE(blocked.outLines().size(), 2);
+        QCOMPARE(blocked.out, QByteArray());
         QCOMPARE(blocked.errLines().size(), 1);
-        QVERIFY2(blocked.err.startsWith("tintwise-report: one/a.bmp: not written: "),
-                 blocked.err.constData());
+        QVERIFY2(
+            blocked.err.startsWith("tintwise-report: The folder blocked/marks cannot be made: "),
+            blocked.err.constData());
     }
 
     // On a terminal (a pseudo-terminal made by script(1)) the rows come as a table and the

@@ -102,6 +102,8 @@ private slots:
         writeFile(m_dir.filePath(QStringLiteral("in/sub/good.bmp")),
                   picturefixtures::encodeBmp(picture, 24, false));
         writeFile(m_dir.filePath(QStringLiteral("blocked")), QByteArray());
+        writeFile(m_dir.filePath(QStringLiteral("marks/sub")), "a file where marks would go");
+        writeFile(m_dir.filePath(QStringLiteral("broken/.tintwise-report.json")), "{");
     }
 
     void help()
@@ -109,7 +111,7 @@ private slots:
         const QString help = helpText();
         QVERIFY2(!hasWords(help), qPrintable(untranslatedPart(help)));
         QVERIFY(help.startsWith(QStringLiteral("⟦Usage: tintwise-report ")));
-        QCOMPARE(help.count(translation_testing::kOpen), 11);
+        QCOMPARE(help.count(translation_testing::kOpen), 12);
 
         const QString version = versionText();
         const QString firstLine =
@@ -129,6 +131,11 @@ private slots:
         QTest::newRow("no picture") << QStringList{"--mono"};
         QTest::newRow("two pictures, one mask name")
             << QStringList{"--mono", "--mask=m", "in", "in/sub"};
+        QTest::newRow("an output over a picture read")
+            << QStringList{"--mono", "--html=in/good.bmp", "in/good.bmp"};
+        QTest::newRow("an output folder searched") << QStringList{"--mono", "--mask=in", "in"};
+        QTest::newRow("an output over a file not ours")
+            << QStringList{"--mono", "--settings=in/text.jpg", "in/good.bmp"};
     }
     void wrongCommandLines()
     {
@@ -147,8 +154,9 @@ private slots:
     }
 
     // A missing file and one that is no picture are refused, a picture cut short is read damaged,
-    // and no marks can be written below a file: one line each, with the path and the kind of
-    // problem. The rows of the machine formats keep their names; the table's are translated.
+    // and no marks can be written where a file stands in their folder's way: one line each, with
+    // the path and the kind of problem. The rows of the machine formats keep their names; the
+    // table's are translated.
     void problemsAndRows_data()
     {
         QTest::addColumn<QString>("format");
@@ -172,17 +180,16 @@ private slots:
         QFETCH(QString, format);
         QFETCH(QString, header);
         QFETCH(QString, damagedRowEnd);
-        const Printed printed = runCommand(
-            {"--mono", "-f", format, "--marks=blocked/marks", "in", "gone.jpg"}, m_dir.path());
+        const Printed printed =
+            runCommand({"--mono", "-f", format, "--marks=marks", "in", "gone.jpg"}, m_dir.path());
         QCOMPARE(printed.status, 1);
         QCOMPARE(printed.out.value(0), header);
         QCOMPARE(printed.out.filter(damagedRowEnd).size(), 1);
         QVERIFY(printed.out.filter(QStringLiteral("short.jpg")).first().endsWith(damagedRowEnd));
 
         const QStringList expected{
-            "in/good.bmp: ⟦not written⟧: ",  "in/short.jpg: ⟦damaged, classified as read⟧: ",
-            "in/short.jpg: ⟦not written⟧: ", "in/sub/good.bmp: ⟦not written⟧: ",
-            "in/text.jpg: ⟦refused⟧: ",      "gone.jpg: ⟦refused⟧: "};
+            "in/short.jpg: ⟦damaged, classified as read⟧: ", "in/sub/good.bmp: ⟦not written⟧: ",
+            "in/text.jpg: ⟦refused⟧: ", "gone.jpg: ⟦refused⟧: "};
         QCOMPARE(printed.err.size(), expected.size());
         for (qsizetype i = 0; i < expected.size(); ++i) {
             const QString line = printed.err[i];
@@ -192,6 +199,46 @@ private slots:
             QVERIFY2(problem.startsWith(translation_testing::kOpen) && !hasWords(problem),
                      qPrintable(line));
         }
+    }
+
+    // Outputs that cannot be had stop the run with one line: a folder that cannot be made, one
+    // that holds the files of a run with other settings, and a folder searched whose record
+    // cannot be read.
+    void outputProblems_data()
+    {
+        QTest::addColumn<QStringList>("earlier");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("path"); // before the problem, for one about a file
+        QTest::addColumn<int>("lines");    // on the standard output
+        QTest::newRow("a folder that cannot be made")
+            << QStringList() << QStringList{"--mono", "--marks=blocked/marks", "in"} << 1
+            << QString() << 0;
+        QTest::newRow("a folder of a run with other settings")
+            << QStringList{"--mono", "--mask=masks", "in/good.bmp"}
+            << QStringList{"-l", "-t", "5", "--mask=masks", "in/good.bmp"} << 2 << QString() << 0;
+        QTest::newRow("a record that cannot be read")
+            << QStringList() << QStringList{"--mono", "-f", "csv", "broken"} << 1
+            << QStringLiteral("broken: ⟦not searched⟧: ") << 1; // the header
+    }
+    void outputProblems()
+    {
+        QFETCH(QStringList, earlier);
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        QFETCH(QString, path);
+        QFETCH(int, lines);
+        if (!earlier.isEmpty())
+            QCOMPARE(runCommand(earlier, m_dir.path()).status, 0);
+        const Printed printed = runCommand(arguments, m_dir.path());
+        QCOMPARE(printed.status, status);
+        QCOMPARE(printed.out.size(), lines);
+        QCOMPARE(printed.err.size(), 1);
+        const QString start = QStringLiteral("tintwise-report: ") + path;
+        QVERIFY2(printed.err[0].startsWith(start), qPrintable(printed.err[0]));
+        const QString problem = printed.err[0].mid(start.size());
+        QVERIFY2(problem.startsWith(translation_testing::kOpen) && !hasWords(problem),
+                 qPrintable(printed.err[0]));
     }
 
     // The page of --html: every word a person reads on it is translated, but for the names,

@@ -150,6 +150,7 @@ private slots:
         const QDir root(dir.path());
         writeFile(root.filePath(QStringLiteral("a.bmp")),
                   picturefixtures::encodeBmp(picturefixtures::gradientFixture(8, 8), 24, false));
+        // Files that no run of ours wrote, so the run is told it may replace them.
         for (const char* name : {"other/settings.json", "other/page.html", "other/chain.json",
                                  "other/a.jpg", "other/a.png"})
             writeFile(root.filePath(QLatin1String(name)), "old");
@@ -167,8 +168,9 @@ private slots:
         for (const auto& [name, target] : links)
             makeLink(root.filePath(name), target);
 
-        const ReportRun run = runReport(
-            QStringList{"--mono", "-f", "csv"} + arguments + QStringList{"a.bmp"}, dir.path());
+        const ReportRun run = runReport(QStringList{"--mono", "-f", "csv", "--overwrite"}
+                                            + arguments + QStringList{"a.bmp"},
+                                        dir.path());
         QCOMPARE(run.err, QByteArray());
         QCOMPARE(run.exitCode, 0);
         const QByteArray output = bytesOf(root.filePath(written));
@@ -198,8 +200,8 @@ private slots:
         makeLink(link, "../victim.json");
         QCOMPARE(::lchown(QFile::encodeName(link).constData(), 65534, 65534), 0);
 
-        const ReportRun run =
-            runReport({"--mono", "--settings=shared/report.json", "a.bmp"}, dir.path());
+        const ReportRun run = runReport(
+            {"--mono", "--overwrite", "--settings=shared/report.json", "a.bmp"}, dir.path());
         QCOMPARE(run.err, QByteArray("tintwise-report: shared/report.json cannot be written: ")
                               + std::strerror(EACCES) + ".\n");
         QCOMPARE(run.exitCode, 1);

@@ -130,6 +130,10 @@
         <source>The folder cannot be read: %1.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The folder holds a record of tintwise-report (%1) that cannot be read, so its pictures cannot be told from the files it wrote.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>InputList</name>
@@ -150,6 +154,37 @@
     <name>MarkFiles</name>
     <message>
         <source>%1 cannot be written: %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>OutputFolder</name>
+    <message>
+        <source>The folder %1 cannot be made: %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is being written by another run of tintwise-report: wait for it to end, or write to another folder.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The folder %1 cannot be written: %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is not a record of tintwise-report that can be read, so the files in %2 cannot be told apart: write to another folder, or remove %2 first.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 holds what %2 of another run wrote (%3, among others), not what %4 writes: write to another folder, or remove %1 first.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 holds share %2 of a run (%3, among others), not share %4: give each share its own folder, or remove %1 first.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 holds the outputs of a run with other settings (%2, among others; that run: %3): write to another folder, or remove %1 first.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -201,6 +236,10 @@
     </message>
     <message>
         <source>%1 and %2 would both be written as %3; name the folder that holds them both instead</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>left from an earlier run, not removed</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -380,33 +419,6 @@ would be written under one name stop the run before it starts.
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Output:
-  -f, --format=FORMAT   csv, json, jsonl (one object a line) or table; a table
-                          when the output is a terminal, CSV otherwise
-      --no-header       leave out the header line of csv and table
-      --settings=FILE   write the search&apos;s settings and the program&apos;s version
-                          to FILE, as one JSON object
-      --marks=FOLDER    write each picture with its marks drawn over it, as
-                          Tintwise shows them, to FOLDER/NAME.jpg: a JPEG of
-                          quality 90 without chroma subsampling, where a
-                          single marked pixel keeps its colour
-      --marks-format=FORMAT  jpeg (the default) or png: the exact picture,
-                          to FOLDER/NAME.png, about five times larger and
-                          ten times slower to write
-      --mask=FOLDER     write each picture&apos;s mask to FOLDER/NAME.png: 1 bit,
-                          white where marked, when the search marks in one
-                          colour; otherwise 8 bits, 255 where red, 128 where
-                          yellow or cyan, 0 elsewhere
-      --html=FILE       write one page to FILE for looking at the pictures in
-                          a browser: each picture 256 pixels on its longer
-                          side with its marks over it, its name, size and
-                          figures, sortable by any column, and the files that
-                          were not read; it needs no other file
-  -j, --jobs=N          read N pictures at a time (default: one per processor)
-</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Each file is written whole or not at all: to a part file beside it, which
 takes its place when it is done. A symbolic link is followed to the file it
 names, which is replaced while the link stays; a device, a named pipe, a
@@ -414,17 +426,6 @@ terminal and the program&apos;s own descriptors (/dev/stdout, /dev/fd/N) are
 written in place. SIGINT, SIGTERM, SIGHUP and SIGPIPE (a reader that has
 gone) remove the run&apos;s part files before they end it; the next run removes
 those a run killed outright left, once their writer is gone.
-</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Exit status:
- 0  if every picture was classified (and its marks and mask written),
- 1  if a picture could not be read, a file could not be written or the
-    output failed (a full disk or a closed pipe), which stops the run,
- 2  if the command line is wrong.
-A run stopped by a signal ends as killed by it (128 plus the signal&apos;s
-number to a shell); with SIGPIPE not ignored, so does a closed pipe.
 </source>
         <translation type="unfinished"></translation>
     </message>
@@ -457,6 +458,64 @@ taken to the nearest 8-bit level, and its row says so.
                           read. By default half of the memory available when
                           the run starts, and never less than the largest
                           picture needs
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Output:
+  -f, --format=FORMAT   csv, json, jsonl (one object a line) or table; a table
+                          when the output is a terminal, CSV otherwise
+      --no-header       leave out the header line of csv and table
+      --settings=FILE   write the search&apos;s settings and the program&apos;s version
+                          to FILE, as one JSON object
+      --marks=FOLDER    write each picture with its marks drawn over it, as
+                          Tintwise shows them, to FOLDER/NAME.jpg: a JPEG of
+                          quality 90 without chroma subsampling, where a
+                          single marked pixel keeps its colour
+      --marks-format=FORMAT  jpeg (the default) or png: the exact picture,
+                          to FOLDER/NAME.png, about five times larger and
+                          ten times slower to write
+      --mask=FOLDER     write each picture&apos;s mask to FOLDER/NAME.png: 1 bit,
+                          white where marked, when the search marks in one
+                          colour; otherwise 8 bits, 255 where red, 128 where
+                          yellow or cyan, 0 elsewhere
+      --html=FILE       write one page to FILE for looking at the pictures in
+                          a browser: each picture 256 pixels on its longer
+                          side with its marks over it, its name, size and
+                          figures, sortable by any column, and the files that
+                          were not read; it needs no other file
+      --overwrite       let the outputs replace files that tintwise-report did
+                          not write (never a picture the run reads)
+  -j, --jobs=N          read N pictures at a time (default: one per processor)
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Outputs never take the place of what a run reads. The output folders, the page
+and the settings file are not searched for pictures, nor are the files that a
+run of tintwise-report recorded as its outputs; a run that would write an
+output over a picture it reads stops before it starts. An output folder belongs
+to one run at a time, and its record FOLDER/.tintwise-report.json names the
+settings it was made with and the files the runs wrote there. A run into a
+folder that another run is writing, or that holds the files of a run with other
+settings or of another share, stops before it starts. A run that has been
+through its pictures removes the files of earlier runs it did not write again,
+so that the folder holds its outputs and nothing else of tintwise-report&apos;s. A
+file that tintwise-report did not write is never removed, and replaced only
+with --overwrite; so is a page or settings file that is not empty.
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exit status:
+ 0  if every picture was classified (and its marks and mask written),
+ 1  if a picture could not be read, a file could not be written or the
+    output failed (a full disk or a closed pipe), which stops the run,
+ 2  if the command line is wrong, or the outputs would take the place
+    of a picture it reads, of a file tintwise-report did not write or of
+    another run&apos;s outputs.
+A run stopped by a signal ends as killed by it (128 plus the signal&apos;s
+number to a shell); with SIGPIPE not ignored, so does a closed pipe.
 </source>
         <translation type="unfinished"></translation>
     </message>
@@ -509,6 +568,45 @@ taken to the nearest 8-bit level, and its row says so.
     </message>
     <message>
         <source>reduced to 8 bits</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>RunOutputs</name>
+    <message>
+        <source>%1 and %2 would both write to %3: give each its own folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The folder of %1 cannot be made: %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is being written by another run of tintwise-report: wait for it to end, or write the page to another file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 cannot be written: %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is the folder of %2: a folder the run writes to is not searched for pictures</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 was written by an earlier run into %2 (%3), and is not read as a picture</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 (%2) would be written over %3, a picture this run reads: write it elsewhere</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 (%2) would take the place of a file that tintwise-report did not write: give --overwrite to replace it, or write elsewhere</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 and %2 would both write %3</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
