@@ -10,6 +10,7 @@
 #include "picturefile/PictureSource.h"
 #include "picturefile/PngReading.h"
 #include "testsupport/PictureFixtures.h"
+#include "testsupport/StandardStreams.h"
 
 #include <QTemporaryFile>
 #include <QtEndian>
@@ -145,18 +146,8 @@ PngSpec everySixteenBitValue(int colourType, bool interlaced)
 // print.
 QByteArray standardErrorOfReading(const QByteArray& bytes, PictureFile& file)
 {
-    QTemporaryFile capture;
-    if (!capture.open())
-        qFatal("no temporary file for the standard error");
-    std::fflush(stderr);
-    const int saved = ::dup(STDERR_FILENO);
-    ::dup2(capture.handle(), STDERR_FILENO);
-    file = picturefile::ReadPictureBytes(bytes, kRoomy);
-    std::fflush(stderr);
-    ::dup2(saved, STDERR_FILENO);
-    ::close(saved);
-    capture.seek(0);
-    return capture.readAll();
+    return standardstreams::writtenBy([&] { file = picturefile::ReadPictureBytes(bytes, kRoomy); })
+        .err;
 }
 
 // Where the chunk of `type` starts in a PNG (its length field), and where its check value is.

@@ -8,6 +8,7 @@
 #include "report/PathText.h"
 #include "report/QtMessageLines.h"
 #include "report/ReportRows.h"
+#include "testsupport/StandardStreams.h"
 
 #include <QLoggingCategory>
 #include <QTemporaryFile>
@@ -251,21 +252,15 @@ private slots:
     // first, then the category and the message, on one line whatever the message holds.
     void qtMessagesAsItsOwnLines()
     {
-        QTemporaryFile standardError;
-        QVERIFY(standardError.open());
-        const int kept = ::dup(STDERR_FILENO);
-        QVERIFY(kept >= 0);
-        QCOMPARE(::dup2(standardError.handle(), STDERR_FILENO), STDERR_FILENO);
-        const QtMessageHandler previous = writeQtMessagesAsOwnLines();
-        qWarning("without a category");
-        qCCritical(lcSomewhere, "two\nlines");
-        qInstallMessageHandler(previous);
-        ::dup2(kept, STDERR_FILENO);
-        ::close(kept);
-        QVERIFY(standardError.seek(0));
-        QCOMPARE(standardError.readAll(),
-                 QByteArray("tintwise-report: without a category\n"
-                            "tintwise-report: somewhere.inside: two lines\n"));
+        const QByteArray written = standardstreams::writtenBy([] {
+                                       const QtMessageHandler previous =
+                                           writeQtMessagesAsOwnLines();
+                                       qWarning("without a category");
+                                       qCCritical(lcSomewhere, "two\nlines");
+                                       qInstallMessageHandler(previous);
+                                   }).err;
+        QCOMPARE(written, QByteArray("tintwise-report: without a category\n"
+                                     "tintwise-report: somewhere.inside: two lines\n"));
     }
 };
 

@@ -11,6 +11,7 @@
 #include "report/tests/ReportProcess.h"
 #include "testsupport/MarkingTranslator.h"
 #include "testsupport/PictureFixtures.h"
+#include "testsupport/StandardStreams.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,20 +42,16 @@ struct Printed {
     QStringList err;
 };
 
-QStringList linesOf(QFile& file)
+QStringList linesOf(const QByteArray& text)
 {
-    file.seek(0);
-    QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    QStringList lines = QString::fromUtf8(text).split(QLatin1Char('\n'));
     lines.removeLast(); // after the last line break
     return lines;
 }
 
-// Runs the program's command in this process, with its standard output and error caught in files.
+// Runs the program's command in this process, with its standard output and error caught.
 Printed runCommand(const QStringList& arguments, const QString& folder)
 {
-    QTemporaryFile out, err;
-    if (!out.open() || !err.open())
-        return {};
     const QString before = QDir::currentPath();
     QDir::setCurrent(folder);
     QList<QByteArray> words{kReportProgram};
@@ -65,22 +62,12 @@ Printed runCommand(const QStringList& arguments, const QString& folder)
         argv.push_back(word.data());
     argv.push_back(nullptr);
 
-    std::fflush(stdout);
-    std::fflush(stderr);
-    const int savedOut = dup(STDOUT_FILENO), savedErr = dup(STDERR_FILENO);
-    dup2(out.handle(), STDOUT_FILENO);
-    dup2(err.handle(), STDERR_FILENO);
     Printed printed;
-    printed.status = runReportCommand(int(words.size()), argv.data());
-    std::fflush(stdout);
-    std::fflush(stderr);
-    dup2(savedOut, STDOUT_FILENO);
-    dup2(savedErr, STDERR_FILENO);
-    close(savedOut);
-    close(savedErr);
+    const standardstreams::Written written = standardstreams::writtenBy(
+        [&] { printed.status = runReportCommand(int(words.size()), argv.data()); });
     QDir::setCurrent(before);
-    printed.out = linesOf(out);
-    printed.err = linesOf(err);
+    printed.out = linesOf(written.out);
+    printed.err = linesOf(written.err);
     return printed;
 }
 
