@@ -5,13 +5,14 @@
 //
 // A 24-megapixel photo takes 96 MB, and opening the next one beside it would take twice that at
 // the peak. So the next picture is decoded into the memory of the one on screen, whose pages are
-// already there, once its file has passed every check that comes before its pixels. The picture
-// on screen is handed over only when it can be brought back: its memory is ours alone, and the
-// bytes read of its file were kept (a JPEG's, about a tenth of its pixels). If the new file fails
-// after all, the old picture is decoded again from those bytes into the same memory and given back
-// to both boxes with the marks that were shown; the window is as it was. The marks' memory goes
-// meanwhile too, unless they must be kept: marks that are not shown need not come back, and marks
-// that follow from the picture by the rule of their search are made again from it.
+// already there, once its file has passed every check that comes before its pixels; a larger one
+// gets memory of its own first, so that nothing is let go before the new picture has its memory.
+// The picture on screen is handed over only when it can be brought back: its memory is ours
+// alone, and the bytes read of its file were kept (a JPEG's, about a tenth of its pixels). If the
+// new file fails after all, the old picture is decoded again from those bytes into the same memory
+// and given back to both boxes with the marks that were shown; the window is as it was. The marks'
+// memory goes meanwhile too, unless they must be kept: marks that are not shown need not come
+// back, and marks that follow from the picture by the rule of their search are made again from it.
 //
 // One Open goes through these states; each step off the window's thread is a continuation that
 // comes back through the window's event loop, so no handler of the window runs inside another:
