@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "picturefile/LargeImage.h"
 
+#include "picturefile/LargeImageTesting.h"
+
 #include "handoff/Task.h"
 #include "picturefile/PictureFileLog.h"
 
@@ -26,6 +28,8 @@ constexpr qsizetype kFaultInStep = 2 * kLargePage; // between two looks at the s
 constexpr qsizetype kSmallPage = 4096;
 constexpr qsizetype kWorthIt = 4 * kLargePage; // below this the usual allocation is as good
 
+std::atomic<bool> g_noMemory{false}; // test seam
+
 qsizetype roundUp(qsizetype value, qsizetype step)
 {
     return (value + step - 1) / step * step;
@@ -45,7 +49,7 @@ qsizetype ImageBytes(QSize size, QImage::Format format)
 
 std::shared_ptr<LargeBuffer> LargeBuffer::allocate(qsizetype bytes)
 {
-    if (bytes <= 0)
+    if (bytes <= 0 || g_noMemory.load(std::memory_order_relaxed))
         return nullptr;
     const qsizetype rounded = roundUp(bytes, kLargePage);
     void* data = std::aligned_alloc(size_t(kLargePage), size_t(rounded));
@@ -97,6 +101,11 @@ bool LargeBuffer::holds(const QImage& image) const
 {
     const uchar* bits = image.constBits();
     return bits != nullptr && bits >= m_data && bits + image.sizeInBytes() <= m_data + m_capacity;
+}
+
+void SimulateLargeBufferOutOfMemory(bool on)
+{
+    g_noMemory.store(on, std::memory_order_relaxed);
 }
 
 FaultInFromTheEnd::FaultInFromTheEnd(std::shared_ptr<LargeBuffer> buffer, qsizetype bytes)

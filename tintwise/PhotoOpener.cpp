@@ -32,20 +32,30 @@ std::function<void(PhotoOpener::State)>& stateObserver()
 }
 
 // Every row of `reading` into `memory`, which is replaced by fresh memory when the picture does not
-// fit in it (and left empty when there is none). Fresh pages, or the part of a kept buffer that a
-// smaller picture gave back, are faulted in on the side, from the end, while the decoder fills the
-// picture from the top.
+// fit in it. The memory given goes only once the fresh memory is there: when there is none, the
+// picture fails for want of memory and the memory given is left as it was. Fresh pages, or the part
+// of a kept buffer that a smaller picture gave back, are faulted in on the side, from the end,
+// while the decoder fills the picture from the top.
 LoadedPicture decodeInto(PictureReading& reading, std::shared_ptr<LargeBuffer>& memory)
 {
     const QSize size = reading.size();
     if (!memory || !memory->fits(size, kFormat)) {
-        memory.reset(); // the old memory goes before the new is asked for
-        memory = LargeBuffer::allocate(ImageBytes(size, kFormat));
+        if (std::shared_ptr<LargeBuffer> fresh = LargeBuffer::allocate(ImageBytes(size, kFormat)))
+            memory = std::move(fresh);
     }
+    // Null when the memory does not fit the picture.
     QImage pixels = memory ? memory->image(size, kFormat) : QImage();
     // Without memory there are no pixels, and nothing is faulted in.
     const picturefile::FaultInFromTheEnd faultIn(memory, pixels.sizeInBytes());
     return LoadedFrom(reading.finish(std::move(pixels)));
+}
+
+// A sentence that follows a colon, begun in lower case; a first word in capitals (JPEG) stays.
+QString continuingAfterColon(QString sentence)
+{
+    if (sentence.size() > 1 && sentence[0].isUpper() && !sentence[1].isUpper())
+        sentence[0] = sentence[0].toLower();
+    return sentence;
 }
 
 } // namespace
@@ -133,16 +143,50 @@ void PhotoOpener::checked(const LoadedPicture& readWhole)
         }
         return;
     }
-    if (canHandOver())
+    if (canHandOver()) {
+        if (!obtainMemoryFor(m_run->reading.size()))
+            return;
         handOver();
+    }
     decode();
+}
+
+// A new picture larger than the kept memory gets memory of its own before the picture on screen
+// is handed over, and the old one comes back into that if need be. When there is none, the Open
+// ends here as failed, with the picture on screen and its marks untouched.
+bool PhotoOpener::obtainMemoryFor(QSize size)
+{
+    if (m_memory->fits(size, kFormat))
+        return true;
+    m_run->memory = LargeBuffer::allocate(ImageBytes(size, kFormat));
+    if (m_run->memory)
+        return true;
+    end(State::Failed, LoadedFrom(m_run->reading.finish(QImage()))); // not enough memory
+    return false;
 }
 
 void PhotoOpener::handOver()
 {
     Run& run = *m_run;
+    // The still is taken first, with the marks shown: the window looks the same while its picture
+    // and marks are away.
+    m_standIn = showStillOver(m_viewport);
     MarkPlane& marks = m_working.marks();
     run.shownColumns = marks.shownColumns();
+    // The picture's memory is decoded into only when no image is left over it once both boxes let
+    // go of it. When something else still holds the picture, handing it over would free nothing:
+    // both boxes get it back, and the new picture goes into fresh memory beside it.
+    const QImage picture = m_unmarked.picture();
+    m_unmarked.releasePicture();
+    m_working.releasePicture();
+    const bool memoryFree = picture.isDetached() && m_memory.use_count() == 2;
+    if (!run.memory && !memoryFree) {
+        m_unmarked.setPicture(picture);
+        m_working.setPicture(m_unmarked.picture());
+        marks.show(run.shownColumns);
+        m_standIn.reset();
+        return;
+    }
     // Marks that are not shown need not come back, and marks that follow from the picture by
     // their rule are made again if it does: either way their memory goes meanwhile.
     if (run.shownColumns == 0 || marks.rule()) {
@@ -150,15 +194,11 @@ void PhotoOpener::handOver()
         run.markedSize = marks.size();
         marks.release();
     }
-    m_standIn = showStillOver(m_viewport);
-    m_unmarked.releasePicture();
-    m_working.releasePicture();
     run.handedOver = true;
     run.oldFileBytes = std::move(m_fileBytes);
     m_fileBytes.clear();
-    // Decoded into only when no image is left over it.
     std::shared_ptr<LargeBuffer> memory = std::move(m_memory);
-    if (memory.use_count() == 1)
+    if (!run.memory)
         run.memory = std::move(memory);
     enter(State::HandedOver);
 }
@@ -190,6 +230,7 @@ void PhotoOpener::bringBack(const LoadedPicture& failed)
 {
     const std::shared_ptr<Run> run = m_run;
     run->reading = PictureReading();
+    run->fileBytes.clear(); // the new file's memory is the old picture's to take
     // The marks' plane is readied here and filled by the loading thread; nothing shows it until
     // the picture is back.
     MarkPlane& marks = m_working.marks();
@@ -248,10 +289,10 @@ void PhotoOpener::broughtBack(LoadedPicture failed, const LoadedPicture& old)
     m_fileBytes.clear();
     m_standIn.reset();
     //: After the reason why a picture could not be opened; %1 is the reason why the picture
-    //: that was open before cannot be shown again.
-    failed.error +=
-        QStringLiteral("\r\n\r\n")
-        + Text::tr("The picture that was open could not be shown again: %1").arg(old.error);
+    //: that was open before cannot be shown again, a sentence begun in lower case.
+    failed.error += QStringLiteral("\r\n\r\n")
+                    + Text::tr("The picture that was open could not be shown again: %1")
+                          .arg(continuingAfterColon(old.error));
     end(State::Lost, failed);
 }
 

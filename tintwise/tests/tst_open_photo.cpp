@@ -3,6 +3,7 @@
 // that cannot be loaded (or loads damaged) is reported without losing what is on screen, and that
 // the next picture goes into the memory of the one on screen, which comes back if it fails.
 #include "picturefile/JpegDecoderTesting.h"
+#include "picturefile/LargeImageTesting.h"
 #include "picturefile/RegularFile.h"
 #include "testsupport/OpenEnd.h"
 #include "testsupport/PictureFixtures.h"
@@ -66,6 +67,8 @@ private slots:
     void cleanup()
     {
         picturefile::SimulateJpegReadErrorAfter(-1);
+        picturefile::SimulateLargeBufferOutOfMemory(false);
+        picturefile::LimitJpegDecoderMemory(-1);
         setPhotoOpenerStateObserver(nullptr);
         simulateMarkPlaneOutOfMemory(false);
         setMessageBoxHandler(nullptr);
@@ -363,6 +366,151 @@ private slots:
         // Reset still shows the picture without its marks.
         window.cmdBt[2]->click();
         QCOMPARE(window.PicPhoto->bitmap(), unmarked);
+    }
+
+    // While the picture on screen is handed over, the viewport looks as it did, marks and all,
+    // pixel for pixel: the still is taken before anything is let go. Whether the new picture
+    // opens or fails and the old one is brought back, every state in between shows the same.
+    void theStillShowsTheMarks_data()
+    {
+        QTest::addColumn<int>("readErrorAfter");
+        QTest::newRow("opens") << -1;
+        QTest::newRow("read error, brought back") << 64 * 1024;
+    }
+    void theStillShowsTheMarks()
+    {
+        using S = PhotoOpener::State;
+        QFETCH(int, readErrorAfter);
+        frmMain window;
+        window.show();
+        openFile(window, QStringLiteral("first.jpg"),
+                 picturefixtures::encodeJpeg(picturefixtures::noiseFixture(300, 300, 1)));
+        searchLowSaturation(window);
+        const QImage before = window.PicPan->grab().toImage();
+        QVERIFY(window.PicPhoto->bitmap() != window.PicOrg->picture()); // marks are shown
+        QList<S> grabbedIn;
+        QStringList differences;
+        setPhotoOpenerStateObserver([&](S state) {
+            if (state != S::HandedOver && state != S::Decoding && state != S::BringingBack
+                && state != S::BroughtBack)
+                return;
+            grabbedIn << state;
+            const QString difference =
+                picturefixtures::firstDifference(window.PicPan->grab().toImage(), before, 0);
+            if (!difference.isEmpty())
+                differences << QStringLiteral("%1: %2").arg(int(state)).arg(difference);
+        });
+        picturefile::SimulateJpegReadErrorAfter(readErrorAfter);
+        openFile(window, QStringLiteral("next.jpg"),
+                 picturefixtures::encodeJpeg(picturefixtures::noiseFixture(300, 300, 2)));
+        QCOMPARE(grabbedIn.mid(0, 2), (QList<S>{S::HandedOver, S::Decoding}));
+        QVERIFY2(differences.isEmpty(), qPrintable(differences.join('\n')));
+    }
+
+    // An Open that fails before anything is handed over leaves the picture on screen, its marks,
+    // its memory and its place as they were. A new picture larger than the kept memory asks for
+    // memory of its own first, and fails when there is none; a picture whose memory something else
+    // still holds is not handed over at all (that would free nothing), and the new one fails
+    // beside it. Both are decided on the window's thread from the seams' settings, with no race
+    // against the loading thread, so one run of each shows the path every time.
+    void failedBeforeTheHandOverKeepsEverything_data()
+    {
+        using S = PhotoOpener::State;
+        QTest::addColumn<QSize>("nextSize");
+        QTest::addColumn<bool>("noMemory");
+        QTest::addColumn<bool>("holdPicture");
+        QTest::addColumn<int>("readErrorAfter");
+        QTest::addColumn<QList<S>>("states");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("larger, no memory for it")
+            << QSize(1000, 700) << true << false << -1 << QList<S>{S::Checking, S::Failed}
+            << "There is not enough memory to open the picture (1000 x 700 pixels";
+        QTest::newRow("picture held elsewhere, read error")
+            << QSize(300, 300) << false << true << 64 * 1024
+            << QList<S>{S::Checking, S::Decoding, S::Failed} << picturefile::SystemErrorText(EIO);
+    }
+    void failedBeforeTheHandOverKeepsEverything()
+    {
+        using S = PhotoOpener::State;
+        QFETCH(QSize, nextSize);
+        QFETCH(bool, noMemory);
+        QFETCH(bool, holdPicture);
+        QFETCH(int, readErrorAfter);
+        QFETCH(QList<S>, states);
+        QFETCH(QString, reason);
+        frmMain window;
+        window.show();
+        openFile(window, QStringLiteral("first.jpg"),
+                 picturefixtures::encodeJpeg(picturefixtures::noiseFixture(300, 300, 1)));
+        searchLowSaturation(window);
+        window.PicPhoto->move(-30, -40);
+        const QImage unmarked = window.PicOrg->picture().copy();
+        const QImage seen = window.PicPhoto->bitmap().copy();
+        const QImage viewport = window.PicPan->grab().toImage();
+        const uchar* const memory = window.PicOrg->picture().constBits();
+        const QImage held = holdPicture ? window.PicOrg->picture() : QImage();
+        QList<S> seenStates;
+        setPhotoOpenerStateObserver([&seenStates](S state) { seenStates << state; });
+        const QByteArray next = picturefixtures::encodeJpeg(
+            picturefixtures::noiseFixture(nextSize.width(), nextSize.height(), 2));
+        picturefile::SimulateLargeBufferOutOfMemory(noMemory);
+        picturefile::SimulateJpegReadErrorAfter(readErrorAfter);
+        openFile(window, QStringLiteral("next.jpg"), next);
+        picturefile::SimulateJpegReadErrorAfter(-1);
+        picturefile::SimulateLargeBufferOutOfMemory(false);
+
+        QCOMPARE(seenStates, states);
+        QCOMPARE(m_messages.size(), 1);
+        QVERIFY2(m_messages[0].contains(QStringLiteral("next.jpg")), qPrintable(m_messages[0]));
+        QVERIFY2(m_messages[0].contains(reason), qPrintable(m_messages[0]));
+        QCOMPARE(window.PicOrg->picture().constBits(), memory);
+        QString difference =
+            picturefixtures::firstDifference(window.PicOrg->picture(), unmarked, 0);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+        difference = picturefixtures::firstDifference(window.PicPhoto->bitmap(), seen, 0);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+        difference = picturefixtures::firstDifference(window.PicPan->grab().toImage(), viewport, 0);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+        QCOMPARE(window.PicPhoto->geometry(), QRect(-30, -40, 300, 300));
+        QVERIFY(window.PicPan->findChildren<QLabel*>().isEmpty());
+        QVERIFY(window.cmdBt[0]->isEnabled() && !window.Busy);
+    }
+
+    // When the decoder finds no working memory for the old picture after the new one failed, both
+    // boxes are left empty and the message says why, the reason going on in lower case after its
+    // colon.
+    void pictureLostWhenItCannotBeDecodedAgain()
+    {
+        using S = PhotoOpener::State;
+        frmMain window;
+        window.show();
+        picturefixtures::JpegOptions progressive;
+        progressive.progressive = true;
+        openFile(
+            window, QStringLiteral("first.jpg"),
+            picturefixtures::encodeJpeg(picturefixtures::noiseFixture(300, 300, 1), progressive));
+        searchLowSaturation(window);
+        QList<S> states;
+        setPhotoOpenerStateObserver([&states](S state) {
+            states << state;
+            if (state == S::Decoding) // the new file's decoder is set up by now, the old one's not
+                picturefile::LimitJpegDecoderMemory(1024);
+        });
+        picturefile::SimulateJpegReadErrorAfter(64 * 1024);
+        openFile(window, QStringLiteral("next.jpg"),
+                 picturefixtures::encodeJpeg(picturefixtures::noiseFixture(300, 300, 2)));
+        picturefile::SimulateJpegReadErrorAfter(-1);
+        picturefile::LimitJpegDecoderMemory(-1);
+
+        QCOMPARE(states.last(), S::Lost);
+        QCOMPARE(m_messages.size(), 1);
+        QVERIFY2(m_messages[0].endsWith(QStringLiteral(
+                     "The picture that was open could not be shown again: there is not enough "
+                     "memory to decode the picture (300 x 300 pixels).")),
+                 qPrintable(m_messages[0]));
+        QVERIFY(!window.PicOrg->hasPicture() && !window.PicPhoto->hasPicture());
+        QVERIFY(window.PicPan->findChildren<QLabel*>().isEmpty());
+        QVERIFY(window.cmdBt[0]->isEnabled() && !window.Busy);
     }
 
     // While the still stands in for the viewport, a press, a drag and a plain move over it reach

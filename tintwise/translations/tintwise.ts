@@ -19,7 +19,7 @@
     <name>PhotoOpener</name>
     <message>
         <source>The picture that was open could not be shown again: %1</source>
-        <extracomment>After the reason why a picture could not be opened; %1 is the reason why the picture that was open before cannot be shown again.</extracomment>
+        <extracomment>After the reason why a picture could not be opened; %1 is the reason why the picture that was open before cannot be shown again, a sentence begun in lower case.</extracomment>
         <translation type="unfinished"></translation>
     </message>
     <message>
