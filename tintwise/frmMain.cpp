@@ -10,9 +10,11 @@
 #include "tintwise/PhotoOpening.h"
 #include "tintwise/platform/Application.h"
 #include "tintwise/platform/EventYield.h"
+#include "tintwise/platform/FocusFramedScrollBar.h"
 #include "tintwise/platform/MessageBox.h"
 #include "tintwise/platform/RepaintPacer.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -107,7 +109,7 @@ void frmMain::buildControls()
         return label;
     };
     auto makeScrollBar = [](QWidget* container, int minimum, int maximum, const QRect& geometry) {
-        auto* bar = new QScrollBar(Qt::Horizontal, container);
+        auto* bar = new FocusFramedScrollBar(Qt::Horizontal, container);
         bar->setGeometry(geometry);
         bar->setRange(minimum, maximum);
         bar->setSingleStep(1);
@@ -162,12 +164,37 @@ void frmMain::buildControls()
     PicPhoto->setAutoRedraw(true);
     PicPhoto->setAutoSize(true);
 
+    nameForScreenReaders();
+
     PicMenu->raise(); // the strip stays on top of the viewport
 
     connect(HScroll1, &QScrollBar::valueChanged, this, [this] { HScroll1_Change(); });
     connect(HSSatu, &QScrollBar::valueChanged, this, [this] { HSSatu_Change(); });
     connect(PicPhoto, &PictureBox::MouseDown, this, &frmMain::PicPhoto_MouseDown);
     connect(PicPhoto, &PictureBox::MouseMove, this, &frmMain::PicPhoto_MouseMove);
+}
+
+// What a screen reader says for the controls whose text on screen does not tell what they are:
+// the scroll bars by what they set (a reader would otherwise give their group's title), the two
+// Find Pixel buttons by their search (each name holds the caption, so a spoken "Find Pixel"
+// still reaches them), the picture boxes by what they show.
+void frmMain::nameForScreenReaders()
+{
+    HScroll1->setAccessibleName(tr("Color Range"));
+    //: The scroll bar that sets the saturation below which a pixel is marked.
+    HSSatu->setAccessibleName(tr("Saturation threshold"));
+    //: The Find Pixel button of the mono/gray search, as a screen reader says it.
+    cmdBt[1]->setAccessibleName(tr("Find Pixel: mono/gray color"));
+    //: The Find Pixel button of the low-saturation search, as a screen reader says it.
+    cmdBt[5]->setAccessibleName(tr("Find Pixel: low saturation"));
+    //: The strip at the top of the window that holds the commands and the search settings.
+    PicMenu->setAccessibleName(tr("Commands and settings"));
+    //: The area under the strip in which the picture is shown and panned.
+    PicPan->setAccessibleName(tr("Picture view"));
+    //: The working picture, on which the searches mark pixels.
+    PicPhoto->setAccessibleName(tr("Picture"));
+    //: The picture as opened, kept unmarked and never shown.
+    PicOrg->setAccessibleName(tr("Original picture"));
 }
 
 void frmMain::Form_Load()
@@ -279,16 +306,14 @@ void frmMain::OpenPhoto()
     // The picture is decoded off this thread while the window stays live; the commands stay out of
     // reach meanwhile and closing is refused, as during a search. It may be decoded into the memory
     // of the picture on screen, which then comes back if the new file fails (see PhotoOpener).
-    setCommandsEnabled(false);
-    Busy = true;
+    beginBusy(cmdBt[0]);
     m_opener->open(path, [this, path](const LoadedPicture& loaded) { PhotoOpened(path, loaded); });
 }
 
 // The end of an Open, from the event loop: a new picture is already on both boxes.
 void frmMain::PhotoOpened(const QString& path, const LoadedPicture& loaded)
 {
-    Busy = false;
-    setCommandsEnabled(true);
+    endBusy();
     if (!loaded.ok()) {
         MsgBox(describeOpenFailure(path, loaded), this);
         return;
@@ -310,6 +335,26 @@ void frmMain::setCommandsEnabled(bool enabled)
     Frame2->setEnabled(enabled);
     HScroll1->setEnabled(enabled);
     HSSatu->setEnabled(enabled);
+}
+
+// Disabling the commands takes the keyboard focus from them; it is kept to come back at the end:
+// where it was (on the command's own button after a click or Space on it), or on the command's
+// button when nothing in the window had it.
+void frmMain::beginBusy(QPushButton* command)
+{
+    QWidget* focused = QApplication::focusWidget();
+    m_focusAfterBusy = focused && focused->window() == this ? focused : command;
+    setCommandsEnabled(false);
+    Busy = true;
+}
+
+void frmMain::endBusy()
+{
+    Busy = false;
+    setCommandsEnabled(true);
+    if (m_focusAfterBusy)
+        m_focusAfterBusy->setFocus(Qt::OtherFocusReason);
+    m_focusAfterBusy = nullptr;
 }
 
 void frmMain::FindPixel(int16_t monoMode)
@@ -348,8 +393,7 @@ void frmMain::FindPixel(int16_t monoMode)
     }
 
     plane.setRule(marksByExtremes);
-    setCommandsEnabled(false);
-    Busy = true;
+    beginBusy(cmdBt[monoMode == 1 ? 1 : 5]);
 
     std::optional<ClassifyAhead> ahead;
     if (!marked.isEmpty())
@@ -375,8 +419,7 @@ void frmMain::FindPixel(int16_t monoMode)
     events.yieldNow(Clock::now());
     ahead.reset();
 
-    Busy = false;
-    setCommandsEnabled(true);
+    endBusy();
 }
 
 void frmMain::PicPhoto_MouseDown(int16_t /*button*/, int16_t /*shift*/, float x, float y)

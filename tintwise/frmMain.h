@@ -6,6 +6,7 @@
 #include "tintwise/platform/Form.h"
 #include "tintwise/platform/PictureBox.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <algorithm>
@@ -60,6 +61,7 @@ protected:
 
 private:
     void buildControls();
+    void nameForScreenReaders();
     void Form_Load();
     void Form_Resize();
     void cmdBt_Click(int16_t index);
@@ -74,7 +76,12 @@ private:
     void ShowAbout();
     void FindPixel(int16_t monoMode);
     void setCommandsEnabled(bool enabled);
+    // A search or an Open starts and ends: the commands out of reach and closing refused between
+    // the two, and the keyboard focus back afterwards where it was when `command` was given.
+    void beginBusy(QPushButton* command);
+    void endBusy();
 
     bool m_shownOnce = false;
+    QPointer<QWidget> m_focusAfterBusy;    // where the keyboard focus goes when the commands return
     std::unique_ptr<PhotoOpener> m_opener; // Open, and the picture's memory kept for the next one
 };

@@ -8,6 +8,7 @@
 #include "cindral/CindralTesting.h"
 #include "cindral/tests/Fixtures.h"
 #include "cindral/tests/Harness.h"
+#include "testsupport/AccessibleNames.h"
 #include "testsupport/MarkingTranslator.h"
 #include "testsupport/PictureFixtures.h"
 
@@ -67,6 +68,15 @@ private slots:
             QVERIFY2(text.startsWith(translation_testing::kOpen)
                          && untranslatedPart(text).isEmpty(),
                      qPrintable(text));
+        // What a screen reader says for each control, in the same language.
+        for (QWidget* control : panel->findChildren<QWidget*>()) {
+            if (!control->property("ctrlId").isValid())
+                continue;
+            const QString name = accessible_names::nameOf(control);
+            QVERIFY2(name.startsWith(translation_testing::kOpen)
+                         && untranslatedPart(name).isEmpty(),
+                     qPrintable(control->objectName() + ": " + name));
+        }
     }
 
     void fileDialog()

@@ -3,6 +3,7 @@
 // translator installed that marks what it translates, the window, its caption, the dialog and the
 // messages show nothing unmarked but numbers, paths and the maker's names; and every text looked
 // up is in translations/tintwise.ts.
+#include "testsupport/AccessibleNames.h"
 #include "testsupport/MarkingTranslator.h"
 #include "testsupport/OpenEnd.h"
 #include "testsupport/PictureFixtures.h"
@@ -75,6 +76,11 @@ private slots:
         for (const QString& text : shown)
             QVERIFY2(!hasWords(untranslatedPart(text)), qPrintable(text));
         QCOMPARE(window.Label3->text(), QStringLiteral("⟦7%⟧"));
+        // What a screen reader says for each control, numbers aside, in the same language.
+        for (QWidget* control : window.findChildren<QWidget*>()) {
+            const QString name = accessible_names::nameOf(control);
+            QVERIFY2(!hasWords(untranslatedPart(name)), qPrintable(name));
+        }
 
         window.PicOrg->setPicture(
             picturefixtures::gradientFixture(8, 8).convertToFormat(QImage::Format_RGB32));

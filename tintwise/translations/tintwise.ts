@@ -109,5 +109,40 @@
         <extracomment>When a search cannot start; %1 x %2 is the picture&apos;s size in pixels.</extracomment>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Saturation threshold</source>
+        <extracomment>The scroll bar that sets the saturation below which a pixel is marked.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Find Pixel: mono/gray color</source>
+        <extracomment>The Find Pixel button of the mono/gray search, as a screen reader says it.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Find Pixel: low saturation</source>
+        <extracomment>The Find Pixel button of the low-saturation search, as a screen reader says it.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Commands and settings</source>
+        <extracomment>The strip at the top of the window that holds the commands and the search settings.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Picture view</source>
+        <extracomment>The area under the strip in which the picture is shown and panned.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Picture</source>
+        <extracomment>The working picture, on which the searches mark pixels.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Original picture</source>
+        <extracomment>The picture as opened, kept unmarked and never shown.</extracomment>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>
