@@ -95,10 +95,10 @@ inline void addRows()
         Refused, QImage(), 0, "", Failure::DamagedHeader);
     // Every pixel keeps the colour the file stores, transparent or not; a 16-bit sample v comes
     // out as (v * 255 + 32767) / 65535.
-    PngSpec rgb16 =
-        pngSpec(3, PngRgb, 16,
-                {0x1234, 0x5678, 0x9abc, 0x0a0a, 0x1414, 0x1e1e, 0xffff, 0x8000, 0x7f7f, 0x0000,
-                 0x0000, 0x0000, 0x0a0a, 0x1414, 0x1e1e, 0x8080, 0x8081, 0x80ff});
+    PngPicture rgb16 =
+        pngPicture(3, PngRgb, 16,
+                   {0x1234, 0x5678, 0x9abc, 0x0a0a, 0x1414, 0x1e1e, 0xffff, 0x8000, 0x7f7f, 0x0000,
+                    0x0000, 0x0000, 0x0a0a, 0x1414, 0x1e1e, 0x8080, 0x8081, 0x80ff});
     rgb16.trns = {0x0a0a, 0x1414, 0x1e1e};
     const QImage rgb16Expected =
         pictureOf(3, {0x12569a, 0x0a141e, 0xff807f, 0x000000, 0x0a141e, 0x808080});
@@ -106,15 +106,15 @@ inline void addRows()
     rgb16.interlaced = true;
     row("PNG 16-bit RGB with tRNS, interlaced", encodePng(rgb16), Opens, rgb16Expected, 0, "");
     row("PNG 16-bit RGBA, half and fully transparent",
-        encodePng(pngSpec(3, PngRgba, 16,
-                          {0x1234, 0x5678, 0x9abc, 0x8000, 0xabcd, 0x0a0a, 0x1414, 0, 0xffff,
-                           0x8000, 0x7f7f, 0xffff})),
+        encodePng(pngPicture(3, PngRgba, 16,
+                             {0x1234, 0x5678, 0x9abc, 0x8000, 0xabcd, 0x0a0a, 0x1414, 0, 0xffff,
+                              0x8000, 0x7f7f, 0xffff})),
         Opens, pictureOf(3, {0x12569a, 0xab0a14, 0xff807f}), 0, "");
-    PngSpec gray8 = pngSpec(3, PngGray, 8, {0x10, 0x80, 0xf0});
+    PngPicture gray8 = pngPicture(3, PngGray, 8, {0x10, 0x80, 0xf0});
     gray8.trns = {0x80};
     row("PNG 8-bit gray with tRNS", encodePng(gray8), Opens,
         pictureOf(3, {0x101010, 0x808080, 0xf0f0f0}), 0, "");
-    PngSpec gray2 = pngSpec(4, PngGray, 2, {0, 1, 2, 3});
+    PngPicture gray2 = pngPicture(4, PngGray, 2, {0, 1, 2, 3});
     gray2.trns = {1};
     row("PNG 2-bit gray with tRNS", encodePng(gray2), Opens,
         pictureOf(4, {0x000000, 0x555555, 0xaaaaaa, 0xffffff}), 0, "");
@@ -126,15 +126,15 @@ inline void addRows()
         grayOfBits.append(bits.last() ? 0xffffff : 0x000000);
         paletteOfBits.append(bits.last() ? b : a);
     }
-    PngSpec gray1 = pngSpec(7, PngGray, 1, bits);
+    PngPicture gray1 = pngPicture(7, PngGray, 1, bits);
     gray1.interlaced = true;
     row("PNG 1-bit gray, interlaced", encodePng(gray1), Opens, pictureOf(7, grayOfBits), 0, "");
-    PngSpec palette1 = pngSpec(7, PngPalette, 1, bits);
+    PngPicture palette1 = pngPicture(7, PngPalette, 1, bits);
     palette1.interlaced = true;
     palette1.palette = {a, b};
     row("PNG 1-bit palette, interlaced", encodePng(palette1), Opens, pictureOf(7, paletteOfBits), 0,
         "");
-    PngSpec pastPalette = pngSpec(3, PngPalette, 8, {0, 1, 7});
+    PngPicture pastPalette = pngPicture(3, PngPalette, 8, {0, 1, 7});
     pastPalette.palette = {a, b};
     row("PNG palette, an index past its 2 entries", encodePng(pastPalette), OpensDamaged,
         pictureOf(3, {a, b, g}), 0, "gray");

@@ -499,7 +499,7 @@ inline int pngChannels(int colourType)
 // What encodePng writes. The samples are the file's own values (0 to 2^bitDepth - 1; a palette
 // index for PngPalette), width x height pixels row by row, each pixel's channels in file order
 // (gray or red, green, blue, then alpha).
-struct PngSpec {
+struct PngPicture {
     int width = 1;
     int height = 1;
     int colourType = PngRgb;
@@ -512,16 +512,16 @@ struct PngSpec {
     QList<quint16> samples;
 };
 
-// The spec of a picture `width` pixels wide of the samples given, as many rows as they fill.
-inline PngSpec pngSpec(int width, int colourType, int bitDepth, const QList<quint16>& samples)
+// A PNG picture `width` pixels wide of the samples given, as many rows as they fill.
+inline PngPicture pngPicture(int width, int colourType, int bitDepth, const QList<quint16>& samples)
 {
-    PngSpec spec;
-    spec.width = width;
-    spec.height = int(samples.size()) / (width * pngChannels(colourType));
-    spec.colourType = colourType;
-    spec.bitDepth = bitDepth;
-    spec.samples = samples;
-    return spec;
+    PngPicture png;
+    png.width = width;
+    png.height = int(samples.size()) / (width * pngChannels(colourType));
+    png.colourType = colourType;
+    png.bitDepth = bitDepth;
+    png.samples = samples;
+    return png;
 }
 
 inline void putBe32(QByteArray& b, quint32 v)
@@ -546,22 +546,22 @@ inline QByteArray pngChunk(const char* type, const QByteArray& data, bool wrongC
 
 // The pixels of row y from column x0 on, every dx-th, packed as the file stores them after the
 // filter type byte (0: none).
-inline QByteArray pngRow(const PngSpec& spec, int y, int x0, int dx)
+inline QByteArray pngRow(const PngPicture& png, int y, int x0, int dx)
 {
-    const int channels = pngChannels(spec.colourType);
+    const int channels = pngChannels(png.colourType);
     QByteArray row(1, '\0');
     quint32 bits = 0;
     int bitCount = 0;
-    for (int x = x0; x < spec.width; x += dx) {
+    for (int x = x0; x < png.width; x += dx) {
         for (int c = 0; c < channels; ++c) {
-            const quint16 v = spec.samples[(qsizetype(y) * spec.width + x) * channels + c];
-            if (spec.bitDepth == 16) {
+            const quint16 v = png.samples[(qsizetype(y) * png.width + x) * channels + c];
+            if (png.bitDepth == 16) {
                 row += char(v >> 8);
                 row += char(v & 0xFF);
                 continue;
             }
-            bits = bits << spec.bitDepth | v;
-            bitCount += spec.bitDepth;
+            bits = bits << png.bitDepth | v;
+            bitCount += png.bitDepth;
             if (bitCount == 8) {
                 row += char(bits);
                 bits = 0;
@@ -601,46 +601,46 @@ inline QByteArray pngFile(int width, int height, int bitDepth, int colourType,
            + pngChunk("IDAT", compressed) + pngChunk("IEND", {});
 }
 
-// A PNG file of the spec: signature, IHDR, PLTE, tRNS, one IDAT, IEND. Interlaced files store the
+// The PNG file of `png`: signature, IHDR, PLTE, tRNS, one IDAT, IEND. Interlaced files store the
 // seven Adam7 passes one after the other; a pass without pixels stores no row.
-inline QByteArray encodePng(const PngSpec& spec)
+inline QByteArray encodePng(const PngPicture& png)
 {
     QByteArray raw;
-    if (spec.interlaced) {
+    if (png.interlaced) {
         static const int passes[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
                                          {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
         for (const auto& pass : passes) {
-            if (pass[0] >= spec.width)
+            if (pass[0] >= png.width)
                 continue;
-            for (int y = pass[1]; y < spec.height; y += pass[3])
-                raw += pngRow(spec, y, pass[0], pass[2]);
+            for (int y = pass[1]; y < png.height; y += pass[3])
+                raw += pngRow(png, y, pass[0], pass[2]);
         }
     } else {
-        for (int y = 0; y < spec.height; ++y)
-            raw += pngRow(spec, y, 0, 1);
+        for (int y = 0; y < png.height; ++y)
+            raw += pngRow(png, y, 0, 1);
     }
 
     QByteArray chunks;
-    if (!spec.palette.isEmpty()) {
+    if (!png.palette.isEmpty()) {
         QByteArray entries;
-        for (QRgb c : spec.palette) {
+        for (QRgb c : png.palette) {
             entries += char(qRed(c));
             entries += char(qGreen(c));
             entries += char(qBlue(c));
         }
         chunks += pngChunk("PLTE", entries);
     }
-    if (!spec.trns.isEmpty()) {
+    if (!png.trns.isEmpty()) {
         QByteArray trns;
-        for (quint16 v : spec.trns) {
-            if (spec.colourType != PngPalette)
+        for (quint16 v : png.trns) {
+            if (png.colourType != PngPalette)
                 trns += char(v >> 8);
             trns += char(v & 0xFF);
         }
         chunks += pngChunk("tRNS", trns);
     }
-    return pngFile(spec.width, spec.height, spec.bitDepth, spec.colourType, raw, chunks,
-                   spec.interlaced);
+    return pngFile(png.width, png.height, png.bitDepth, png.colourType, raw, chunks,
+                   png.interlaced);
 }
 
 // Exif orientations as every viewer shows them, done with Qt's own transformations.

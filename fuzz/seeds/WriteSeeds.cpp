@@ -57,10 +57,11 @@ private slots:
         exifBig.app1.append(exifPayload(6, true));
         row("JPEG, Exif big-endian", encodeJpeg(gradient, exifBig));
         row("PNG", encodeWithQt(gradient, "PNG"));
-        PngSpec grayAlpha16 = pngSpec(3, PngGrayAlpha, 16, {0, 0, 0x1234, 0x8000, 0xffff, 0xffff});
+        PngPicture grayAlpha16 =
+            pngPicture(3, PngGrayAlpha, 16, {0, 0, 0x1234, 0x8000, 0xffff, 0xffff});
         grayAlpha16.interlaced = true;
         row("PNG 16-bit gray and alpha, interlaced", encodePng(grayAlpha16));
-        PngSpec palette4 = pngSpec(5, PngPalette, 4, {0, 1, 2, 1, 0, 2, 2, 1, 0, 0});
+        PngPicture palette4 = pngPicture(5, PngPalette, 4, {0, 1, 2, 1, 0, 2, 2, 1, 0, 0});
         palette4.palette = {0x102030, 0x405060, 0x708090};
         palette4.trns = {0, 128};
         row("PNG 4-bit palette with tRNS", encodePng(palette4));

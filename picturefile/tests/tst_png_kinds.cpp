@@ -38,24 +38,24 @@ int level(quint32 v, int bitDepth)
 }
 
 // The colour of pixel i, from the samples alone.
-QRgb expectedPixel(const PngSpec& spec, int i)
+QRgb expectedPixel(const PngPicture& png, int i)
 {
-    const int channels = pngChannels(spec.colourType);
-    const quint16* s = spec.samples.constData() + qsizetype(i) * channels;
-    if (spec.colourType == PngPalette)
-        return 0xff000000 | spec.palette.value(s[0], 0);
-    if (spec.colourType == PngGray || spec.colourType == PngGrayAlpha) {
-        const int l = level(s[0], spec.bitDepth);
+    const int channels = pngChannels(png.colourType);
+    const quint16* s = png.samples.constData() + qsizetype(i) * channels;
+    if (png.colourType == PngPalette)
+        return 0xff000000 | png.palette.value(s[0], 0);
+    if (png.colourType == PngGray || png.colourType == PngGrayAlpha) {
+        const int l = level(s[0], png.bitDepth);
         return qRgb(l, l, l);
     }
-    return qRgb(level(s[0], spec.bitDepth), level(s[1], spec.bitDepth), level(s[2], spec.bitDepth));
+    return qRgb(level(s[0], png.bitDepth), level(s[1], png.bitDepth), level(s[2], png.bitDepth));
 }
 
-QImage expectedPicture(const PngSpec& spec)
+QImage expectedPicture(const PngPicture& png)
 {
-    QImage image(spec.width, spec.height, QImage::Format_RGB32);
-    for (int i = 0; i < spec.width * spec.height; ++i)
-        image.setPixel(i % spec.width, i / spec.width, expectedPixel(spec, i));
+    QImage image(png.width, png.height, QImage::Format_RGB32);
+    for (int i = 0; i < png.width * png.height; ++i)
+        image.setPixel(i % png.width, i / png.width, expectedPixel(png, i));
     return image;
 }
 
@@ -70,19 +70,19 @@ quint16 sampleOf(int i, int c, int bitDepth)
 // 7 x 5 of the kind. With transparency, gray and colour files get a tRNS chunk naming the colour
 // of pixel 3; palette files one with an alpha for each entry (0, 128 and 255 in turn); files
 // with an alpha channel take alpha 0, a half and full in turn.
-PngSpec kindOf(int colourType, int bitDepth, bool interlaced, bool transparency)
+PngPicture kindOf(int colourType, int bitDepth, bool interlaced, bool transparency)
 {
-    PngSpec spec;
-    spec.width = 7;
-    spec.height = 5;
-    spec.colourType = colourType;
-    spec.bitDepth = bitDepth;
-    spec.interlaced = interlaced;
-    const int pixels = spec.width * spec.height;
+    PngPicture png;
+    png.width = 7;
+    png.height = 5;
+    png.colourType = colourType;
+    png.bitDepth = bitDepth;
+    png.interlaced = interlaced;
+    const int pixels = png.width * png.height;
     const int channels = pngChannels(colourType);
     const int entries = colourType == PngPalette ? std::min(1 << bitDepth, pixels) : 0;
     for (int e = 0; e < entries; ++e)
-        spec.palette.append(0xffffff & (quint32(e + 1) * 2246822519u));
+        png.palette.append(0xffffff & (quint32(e + 1) * 2246822519u));
     const quint16 maximum = quint16((1u << bitDepth) - 1);
     for (int i = 0; i < pixels; ++i) {
         for (int c = 0; c < channels; ++c) {
@@ -93,17 +93,17 @@ PngSpec kindOf(int colourType, int bitDepth, bool interlaced, bool transparency)
                 (colourType == PngGrayAlpha || colourType == PngRgba) && c == channels - 1;
             if (alpha)
                 v = i % 3 == 0 ? 0 : i % 3 == 1 ? quint16(maximum / 2 + 1) : maximum;
-            spec.samples.append(v);
+            png.samples.append(v);
         }
     }
     if (transparency && colourType == PngPalette) {
         for (int e = 0; e < entries; ++e)
-            spec.trns.append(e % 3 == 0 ? 0 : e % 3 == 1 ? 128 : 255);
+            png.trns.append(e % 3 == 0 ? 0 : e % 3 == 1 ? 128 : 255);
     } else if (transparency && (colourType == PngGray || colourType == PngRgb)) {
         for (int c = 0; c < channels; ++c)
-            spec.trns.append(spec.samples[3 * channels + c]);
+            png.trns.append(png.samples[3 * channels + c]);
     }
-    return spec;
+    return png;
 }
 
 const char* colourTypeName(int colourType)
@@ -124,22 +124,22 @@ const char* colourTypeName(int colourType)
 
 // A 256 x 256 picture of 16 bits a sample in which every channel takes each of the 65536 values
 // once, each channel in another order.
-PngSpec everySixteenBitValue(int colourType, bool interlaced)
+PngPicture everySixteenBitValue(int colourType, bool interlaced)
 {
-    PngSpec spec;
-    spec.width = 256;
-    spec.height = 256;
-    spec.colourType = colourType;
-    spec.bitDepth = 16;
-    spec.interlaced = interlaced;
+    PngPicture png;
+    png.width = 256;
+    png.height = 256;
+    png.colourType = colourType;
+    png.bitDepth = 16;
+    png.interlaced = interlaced;
     const int channels = pngChannels(colourType);
     for (quint32 i = 0; i < 65536; ++i) {
         for (int c = 0; c < channels; ++c) {
             // odd multipliers permute 0..65535
-            spec.samples.append(quint16(i * (2 * c + 1) * 40503u + quint32(c) * 12345u));
+            png.samples.append(quint16(i * (2 * c + 1) * 40503u + quint32(c) * 12345u));
         }
     }
-    return spec;
+    return png;
 }
 
 // What reading `bytes` writes to the process's standard error, where libpng's own handlers would
@@ -169,10 +169,10 @@ class TestPngKinds : public QObject {
     FixtureFolder m_dir;
 
     // The file read from disk and from memory: both must give the expected picture whole.
-    void checkReads(const PngSpec& spec)
+    void checkReads(const PngPicture& png)
     {
-        const QByteArray bytes = encodePng(spec);
-        const QImage expected = expectedPicture(spec);
+        const QByteArray bytes = encodePng(png);
+        const QImage expected = expectedPicture(png);
         const PictureFile fromFile =
             picturefile::ReadPictureFile(m_dir.write(bytes, QStringLiteral("kind.png")), kRoomy);
         const PictureFile fromMemory = picturefile::ReadPictureBytes(bytes, kRoomy);
@@ -181,7 +181,7 @@ class TestPngKinds : public QObject {
             QCOMPARE(file->format, picturefile::PictureFormat::Png);
             QCOMPARE(file->image.format(), QImage::Format_RGB32);
             QCOMPARE(file->damage, picturefile::Damage::None);
-            QCOMPARE(file->channelBits, spec.bitDepth == 16 ? 16 : 8);
+            QCOMPARE(file->channelBits, png.bitDepth == 16 ? 16 : 8);
             // Read raw: QImage::pixel() would hide a pixel that is not opaque.
             for (int y = 0; y < expected.height(); ++y) {
                 const QRgb* got = reinterpret_cast<const QRgb*>(file->image.constScanLine(y));
