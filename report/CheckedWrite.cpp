@@ -3,6 +3,7 @@
 
 #include "picturefile/RegularFile.h"
 #include "report/PartFiles.h"
+#include "report/PathNames.h"
 #include "report/PathText.h"
 #include "report/StopSignals.h"
 #include "report/WriteTarget.h"
@@ -103,12 +104,11 @@ FileBeingWritten::FileBeingWritten(const QByteArray& path, DeadPartFiles dead) :
         break;
     }
     m_target = target.path;
-    const qsizetype slash = m_target.lastIndexOf('/');
-    const QByteArray folder = slash == 0 ? QByteArray("/") : m_target.left(slash);
-    const QByteArray name = m_target.mid(slash + 1);
+    const QByteArray folder = folderOf(m_target);
+    const QByteArray name = nameOf(m_target);
     if (dead == DeadPartFiles::OfItsTarget)
         removeDeadPartFilesOf(folder, name);
-    m_temporary = m_target.left(slash + 1) + partFileName(name, ::getpid(), g_nextTemporary++);
+    m_temporary = joined(folder, partFileName(name, ::getpid(), g_nextTemporary++));
     m_fd = createPartFile(m_temporary);
     if (m_fd < 0) {
         m_openProblem = cannotBeWritten(path, errno);

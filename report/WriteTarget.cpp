@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "report/WriteTarget.h"
 
+#include "report/PathNames.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -26,22 +28,6 @@ WriteTarget written(WriteTarget::Kind kind, const QByteArray& path)
     target.kind = kind;
     target.path = path;
     return target;
-}
-
-QByteArray folderOf(const QByteArray& path)
-{
-    const qsizetype slash = path.lastIndexOf('/');
-    return slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : path.left(slash);
-}
-
-QByteArray nameOf(const QByteArray& path)
-{
-    return path.mid(path.lastIndexOf('/') + 1);
-}
-
-QByteArray joined(const QByteArray& folder, const QByteArray& name)
-{
-    return folder.endsWith('/') ? folder + name : folder + '/' + name;
 }
 
 // The folder from the root with every link in it followed; empty, errno set, when it is not there
